@@ -1,0 +1,90 @@
+#pragma once
+
+#include "VoiceEngine.h"
+#include "VoiceParameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The object the host talks to: bus layout, the twenty parameters, lifecycle,
+// project state and the block frame around the voice engine.
+class BrumoraAudioProcessor : public juce::AudioProcessor
+{
+public:
+    BrumoraAudioProcessor();
+    ~BrumoraAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Restarts the sounding note at the pitch of lastNoteNumber, without a fade.
+    void restartVoice();
+
+    // Seeds the sub, dark and crush noise so that renders can be compared exactly.
+    void seedRandomGenerators (juce::int64 seed);
+
+    int getRetriggerLength() const;
+
+    juce::MidiKeyboardState keyboardState;
+
+    juce::AudioParameterFloat* subParam = nullptr;
+    juce::AudioParameterFloat* boostParam = nullptr;
+    juce::AudioParameterFloat* gainParam = nullptr;
+    juce::AudioParameterFloat* pitchAmountParam = nullptr;
+    juce::AudioParameterFloat* pitchSpeedParam = nullptr;
+    juce::AudioParameterChoice* pitchCurveParam = nullptr;
+    juce::AudioParameterChoice* saturationTypeParam = nullptr;
+    juce::AudioParameterFloat* attackParam = nullptr;
+    juce::AudioParameterFloat* decayParam = nullptr;
+    juce::AudioParameterFloat* sustainParam = nullptr;
+    juce::AudioParameterFloat* releaseParam = nullptr;
+    juce::AudioParameterFloat* speedParam = nullptr;
+    juce::AudioParameterFloat* fadeParam = nullptr;
+    juce::AudioParameterFloat* punchParam = nullptr;
+    juce::AudioParameterFloat* darkParam = nullptr;
+    juce::AudioParameterFloat* harmonicsParam = nullptr;
+    juce::AudioParameterFloat* glideParam = nullptr;
+    juce::AudioParameterFloat* crushParam = nullptr;
+    juce::AudioParameterFloat* gritParam = nullptr;
+    juce::AudioParameterBool* speedActiveParam = nullptr;
+
+    std::atomic<bool> testNoteRequested { false };
+    std::atomic<int> lastNoteNumber { 0 };
+    juce::String currentPresetName;
+    std::atomic<bool> engineReady { false };
+
+private:
+    void addParameters();
+    void addRequestedTestNote();
+    void scanNoteOns (int numSamples);
+
+    VoiceParameters voiceParameters;
+    VoiceEngine engine { voiceParameters };
+    juce::MidiBuffer eventList;
+    juce::CriticalSection voiceLock;
+    std::atomic<bool> noteStarted { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessor)
+};
