@@ -1,0 +1,252 @@
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Loads the built plug-in binaries through the framework's own hosting, the
+// way a DAW does, and checks what a host sees: identity, parameters, sound and
+// the project state.
+namespace
+{
+struct ExpectedParameter
+{
+    const char* name;
+    const char* lowestText;
+    const char* highestText;
+};
+
+// Host order and names; the texts show each range at its ends.
+const ExpectedParameter expectedParameters[] = {
+    { "Sub Level", "0.00", "4.00" },
+    { "Boost", "0.00", "4.00" },
+    { "Gain", "0.10", "4.00" },
+    { "Speed", "0.10", "2.00" },
+    { "Speed Active", "Off", "On" },
+    { "Pitch Amount", "0.00", "1.00" },
+    { "Pitch Speed", "0.00", "2.00" },
+    { "Pitch Curve", "Linear", "Exponential" },
+    { "Saturation", "SoftClip", "Waveshape" },
+    { "Attack", "0.01", "0.50" },
+    { "Decay", "0.00", "4.00" },
+    { "Sustain", "0.00", "4.00" },
+    { "Release", "0.00", "5.00" },
+    { "Fade Out", "0.00", "1.00" },
+    { "Punch", "0.00", "1.00" },
+    { "Dark", "0.00", "1.00" },
+    { "Harmonics", "0.00", "1.00" },
+    { "Glide", "0.00", "1.00" },
+    { "Crush", "0.00", "1.00" },
+    { "Grit", "0.00", "1.00" },
+};
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+LoadedPlugin load (Format kind)
+{
+    LoadedPlugin loaded;
+    juce::String identifier;
+
+    if (kind == Format::vst3)
+    {
+        loaded.format = std::make_unique<juce::VST3PluginFormat>();
+        identifier = BRUMORA_VST3_PATH;
+    }
+    else
+    {
+        // The LV2 host also scans ~/.lv2, where an installed copy with the same
+        // URI may live; an empty home keeps the build's bundle the only one.
+        static const juce::TemporaryFile emptyHome;
+        emptyHome.getFile().createDirectory();
+        setenv ("HOME", emptyHome.getFile().getFullPathName().toRawUTF8(), 1);
+
+        loaded.format = std::make_unique<juce::LV2PluginFormat>();
+        const auto bundleDir = juce::File (BRUMORA_LV2_PATH).getParentDirectory();
+        const auto uris = loaded.format->searchPathsForPlugins (juce::FileSearchPath (bundleDir.getFullPathName()), false, false);
+        identifier = uris.isEmpty() ? juce::String() : uris[uris.indexOf ("https://brumora.audio/plugins/brumora")];
+    }
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    loaded.format->findAllTypesForFile (types, identifier);
+
+    if (types.isEmpty())
+        return loaded;
+
+    loaded.description = *types[0];
+    juce::String error;
+    loaded.instance = loaded.format->createInstanceFromDescription (loaded.description, 48000.0, 512, error);
+    return loaded;
+}
+
+juce::AudioBuffer<float> renderNote (juce::AudioPluginInstance& plugin, int numSamples)
+{
+    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> result (2, numSamples);
+    juce::AudioBuffer<float> block (2, 512);
+
+    for (int done = 0; done < numSamples; done += 512)
+    {
+        juce::MidiBuffer midi;
+
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+
+        block.clear();
+        plugin.processBlock (block, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            result.copyFrom (channel, done, block, channel, 0, juce::jmin (512, numSamples - done));
+    }
+
+    plugin.releaseResources();
+    return result;
+}
+
+const juce::AudioProcessorParameter* findByName (const juce::Array<juce::AudioProcessorParameter*>& parameters, const juce::String& name)
+{
+    for (const auto* parameter : parameters)
+        if (parameter->getName (64) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+// Numbers may be printed with different precision by each format's wrapper.
+void expectSameText (const juce::String& actual, const juce::String& expected)
+{
+    if (expected.containsOnly ("0123456789."))
+        EXPECT_FLOAT_EQ (actual.getFloatValue(), expected.getFloatValue()) << actual;
+    else
+        EXPECT_EQ (actual, expected);
+}
+
+class PluginHost : public testing::TestWithParam<Format>
+{
+};
+
+std::string formatName (const testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "VST3" : "LV2";
+}
+} // namespace
+
+TEST_P (PluginHost, LoadsAsBrumoraInstrument)
+{
+    const auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+
+    EXPECT_EQ (loaded.instance->getName(), "Brumora");
+    EXPECT_TRUE (loaded.description.isInstrument);
+    EXPECT_EQ (loaded.instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (loaded.instance->getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE (loaded.instance->acceptsMidi());
+    EXPECT_FALSE (loaded.instance->producesMidi());
+
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_EQ (loaded.description.category, "Instrument|Synth");
+        EXPECT_EQ (loaded.description.version, "1.0.0");
+    }
+}
+
+// A VST3 host lists parameters in the plug-in's order; the LV2 host sorts its
+// ports by symbol, so there each parameter is looked up by name.
+TEST_P (PluginHost, ExposesTheTwentyParameters)
+{
+    const auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+    const auto& parameters = loaded.instance->getParameters();
+
+    // The wrapper may add its own bypass; nothing else.
+    ASSERT_GE (parameters.size(), 20);
+    ASSERT_LE (parameters.size(), 21);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.name);
+
+        const auto* parameter = GetParam() == Format::vst3 ? parameters[i] : findByName (parameters, expected.name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getName (64), expected.name);
+        EXPECT_TRUE (parameter->isAutomatable());
+        expectSameText (parameter->getText (0.0f, 64), expected.lowestText);
+        expectSameText (parameter->getText (1.0f, 64), expected.highestText);
+    }
+}
+
+TEST_P (PluginHost, RendersAFiniteAudibleNote)
+{
+    const auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+
+    const auto buffer = renderNote (*loaded.instance, 24000);
+    float peak = 0.0f;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto sample = buffer.getSample (channel, i);
+            ASSERT_TRUE (std::isfinite (sample)) << "channel " << channel << " sample " << i;
+            peak = juce::jmax (peak, std::abs (sample));
+        }
+
+    const auto rms = buffer.getRMSLevel (0, 0, buffer.getNumSamples());
+    std::cout << "  " << formatName ({ GetParam(), 0 }) << " render of host note 36: peak "
+              << juce::Decibels::gainToDecibels (peak) << " dBFS, RMS " << juce::Decibels::gainToDecibels (rms) << " dBFS\n";
+
+    EXPECT_GT (peak, 0.1f);
+    EXPECT_LE (peak, 0.97f);
+}
+
+// LV2 hosts keep control-port values themselves and restore them beside the
+// plug-in's own state, so the round trip through the plug-in state is a VST3 matter.
+TEST_P (PluginHost, StateRoundTripsThroughTheHost)
+{
+    if (GetParam() != Format::vst3)
+        GTEST_SKIP() << "LV2 hosts store control-port values themselves";
+
+    auto first = load (GetParam());
+    auto second = load (GetParam());
+    ASSERT_NE (first.instance, nullptr);
+    ASSERT_NE (second.instance, nullptr);
+
+    const auto& source = first.instance->getParameters();
+    const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f,
+                             0.1f, 0.9f, 0.7f, 0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f };
+
+    for (int i = 0, k = 0; i < source.size(); ++i)
+        if (source[i]->getName (64) != "Bypass")
+            source[i]->setValueNotifyingHost (values[k++]);
+
+    // LV2 plug-ins take new control values while they run, so play a block first.
+    renderNote (*first.instance, 512);
+
+    juce::MemoryBlock state;
+    first.instance->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+    second.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    const auto& restored = second.instance->getParameters();
+
+    ASSERT_EQ (restored.size(), source.size());
+
+    for (int i = 0; i < source.size(); ++i)
+        EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
+            << restored[i]->getName (64);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, testing::Values (Format::vst3, Format::lv2), formatName);
