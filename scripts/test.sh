@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh
+
+build_dir=${BUILD_DIR:-build}
+
+echo "test: running the test suites"
+xvfb-run -a ctest --test-dir "$build_dir" --output-on-failure --timeout 600
