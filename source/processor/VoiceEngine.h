@@ -28,6 +28,7 @@ public:
 
     bool hasFrequency() const noexcept { return baseFrequency > 0.0f; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
+    float getPhase() const noexcept { return phase; }
     float getSmoothedOutput() const noexcept { return toneChain.getSmoothedOutput(); }
     int getRetriggerLength() const noexcept { return retriggerLength; }
 
