@@ -25,12 +25,12 @@ TEST (Pitch, SettledNoteSoundsAtTheRaisedHostNote)
     };
 
     const Case cases[] = {
-        { 36, 60, false, 0.3f, 1.0 },  // 32.70 Hz
-        { 48, 72, false, 0.3f, 1.0 },  // 65.41 Hz
-        { 69, 93, false, 0.3f, 1.0 },  // 220 Hz
+        { 36, 60, false, 0.3f, 1.0 },   // 32.70 Hz
+        { 48, 72, false, 0.3f, 1.0 },   // 65.41 Hz
+        { 69, 93, false, 0.3f, 1.0 },   // 220 Hz
         { 103, 127, false, 0.3f, 1.0 }, // 1568 Hz, the cap
         { 120, 127, false, 0.3f, 1.0 },
-        { 69, 93, true, 0.5f, 0.5 },   // speed scales the pitch
+        { 69, 93, true, 0.5f, 0.5 }, // speed scales the pitch
     };
 
     for (const auto& c : cases)

@@ -36,7 +36,10 @@ const ExpectedParameter parameterTable[] = {
 
 bool allZero (const std::vector<float>& samples)
 {
-    return std::all_of (samples.begin(), samples.end(), [] (float s) { return s == 0.0f; });
+    return std::all_of (samples.begin(), samples.end(), [] (float s)
+                        {
+                            return s == 0.0f;
+                        });
 }
 } // namespace
 

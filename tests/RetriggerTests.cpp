@@ -12,8 +12,7 @@ TEST (Retrigger, FadeLengthFollowsSampleRateWithOneSilentSample)
         int length;
     };
 
-    const Case cases[] = { { 16000.0, 16 }, { 22050.0, 17 }, { 44100.0, 33 }, { 48000.0, 36 },
-                           { 88200.0, 66 }, { 96000.0, 72 }, { 176400.0, 128 }, { 192000.0, 128 } };
+    const Case cases[] = { { 16000.0, 16 }, { 22050.0, 17 }, { 44100.0, 33 }, { 48000.0, 36 }, { 88200.0, 66 }, { 96000.0, 72 }, { 176400.0, 128 }, { 192000.0, 128 } };
 
     for (const auto& c : cases)
     {
@@ -23,7 +22,10 @@ TEST (Retrigger, FadeLengthFollowsSampleRateWithOneSilentSample)
 
         const auto start = static_cast<int> (c.sampleRate * 0.1) + 3;
         const auto out = harness.render (start + 4 * c.length, { { 0, true, 36 }, { start, true, 43 } });
-        const auto at = [&] (int offset) { return out[static_cast<size_t> (start + offset)]; };
+        const auto at = [&] (int offset)
+        {
+            return out[static_cast<size_t> (start + offset)];
+        };
 
         EXPECT_EQ (at (c.length), 0.0f) << "the silent sample";
         EXPECT_NE (at (c.length - 1), 0.0f);

@@ -12,7 +12,10 @@ void setRandomParameters (ProcessorHarness& harness, juce::Random& random)
 
 bool allFiniteWithinCeiling (const std::vector<float>& samples)
 {
-    return std::all_of (samples.begin(), samples.end(), [] (float s) { return std::isfinite (s) && std::abs (s) <= 0.97f; });
+    return std::all_of (samples.begin(), samples.end(), [] (float s)
+                        {
+                            return std::isfinite (s) && std::abs (s) <= 0.97f;
+                        });
 }
 } // namespace
 

@@ -21,7 +21,10 @@ TEST (Envelope, SustainShapesTheDecay)
     };
 
     // The note restarts after the retrigger fade of 72 samples; the decay ends near 0.51 s.
-    const auto level = [] (const std::vector<float>& out, double from, double to) { return AudioMeasures::rmsDb (out, 48000.0, from, to); };
+    const auto level = [] (const std::vector<float>& out, double from, double to)
+    {
+        return AudioMeasures::rmsDb (out, 48000.0, from, to);
+    };
     const auto held = renderWithSustain (1.0f);
     const auto silent = renderWithSustain (0.0f);
     const auto rising = renderWithSustain (3.0f);
@@ -88,8 +91,7 @@ TEST (ToneChain, OutputNeverExceedsTheCeiling)
 {
     ProcessorHarness harness;
 
-    for (const auto& [id, value] : { std::pair { "gain", 4.0f }, { "boost", 4.0f }, { "sust", 4.0f }, { "sub", 4.0f },
-                                     { "grit", 1.0f }, { "punch", 1.0f }, { "harm", 1.0f }, { "crush", 1.0f }, { "dark", 1.0f } })
+    for (const auto& [id, value] : { std::pair { "gain", 4.0f }, { "boost", 4.0f }, { "sust", 4.0f }, { "sub", 4.0f }, { "grit", 1.0f }, { "punch", 1.0f }, { "harm", 1.0f }, { "crush", 1.0f }, { "dark", 1.0f } })
         harness.set (id, value);
 
     float peak = 0.0f;
