@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds static MinGW-w64 libpng and libjpeg-turbo from Debian's own source
+# packages into a sysroot inside the Windows build folder. Quick when the
+# sysroot is already complete. Leaves the machine's apt configuration alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=$(realpath -m "${1:-build-windows}")
+sysroot="$build_dir/mingw-sysroot"
+work="$build_dir/mingw-deps"
+toolchain="$PWD/cmake/mingw/toolchain-x86_64-w64-mingw32.cmake"
+
+if [ -f "$sysroot/.complete" ]; then
+    echo "mingw-deps: sysroot ready at $sysroot"
+    exit 0
+fi
+
+echo "mingw-deps: fetching Debian sources of libpng and libjpeg-turbo"
+rm -rf "$work" "$sysroot"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src" "$sysroot"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat > "$work/apt/sources.list" <<SOURCES
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
+SOURCES
+apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list"
+             -o "Dir::Etc::SourceParts=/dev/null"
+             -o "Dir::State::Lists=$work/apt/lists"
+             -o "Dir::Cache=$work/apt/cache"
+             -o "APT::Sandbox::User=root")
+apt-get "${apt_options[@]}" -qq update
+(cd "$work/src" && apt-get "${apt_options[@]}" -qq source libpng1.6 libjpeg-turbo >/dev/null)
+
+cmake_cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_INSTALL_PREFIX="$sysroot" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+
+echo "mingw-deps: building libjpeg-turbo"
+jpeg_src=$(find "$work/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+cmake -S "$jpeg_src" -B "$work/build-jpeg" "${cmake_cross[@]}" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -Wno-dev >/dev/null
+cmake --build "$work/build-jpeg" --target install >/dev/null
+# The image loader compiles with the library's internal declarations.
+cp "$jpeg_src/jpegint.h" "$sysroot/include/"
+
+echo "mingw-deps: building libpng"
+png_src=$(find "$work/src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)
+cmake -S "$png_src" -B "$work/build-png" "${cmake_cross[@]}" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
+    -DZLIB_USE_STATIC_LIBS=ON >/dev/null
+cmake --build "$work/build-png" --target install >/dev/null
+
+touch "$sysroot/.complete"
+echo "mingw-deps: sysroot ready at $sysroot"
