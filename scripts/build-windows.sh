@@ -20,5 +20,5 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 echo "build-windows: packing the release zip"
 artefacts="$build_dir/Brumora_artefacts/Release"
 rm -f "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip"
-(cd "$artefacts/VST3" && python3 -m zipfile -c "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip" Brumora.vst3)
+(cd "$artefacts/VST3" && zip -qr "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip" Brumora.vst3)
 echo "build-windows: $build_dir/Brumora-1.0.0-windows-x64-vst3.zip"

@@ -10,3 +10,7 @@ build_dir=${BUILD_DIR:-build}
 
 echo "test: running the test suites"
 xvfb-run -a ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+
+echo "test: Windows cross-build and its tests under Wine"
+bash scripts/build-windows.sh
+bash scripts/test-windows.sh
