@@ -1,7 +1,6 @@
 #include "processor/BrumoraAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 // Cost of the voice in nanoseconds per output sample: 48 kHz, stereo blocks of
 // 512 samples, no editor open, a note sounding throughout.
@@ -57,12 +56,3 @@ void Engine_EveryStageOn (benchmark::State& state)
 
 BENCHMARK (Engine_Defaults);
 BENCHMARK (Engine_EveryStageOn);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,0 +1,173 @@
+#include "ScopeComponent.h"
+
+namespace
+{
+// The glows (an outer red one, radius 50, and an inner blue one, radius 20) are
+// soft, so they are blurred at a quarter of the resolution and scaled up: the
+// same picture for a fraction of the cost of full-size blurs.
+constexpr float glowScale = 0.25f;
+
+// The wave's points lie one pixel apart, so two curve segments per point draw
+// the same line as any finer subdivision, at a fraction of the stroking cost.
+constexpr float curveStep = 0.5f;
+constexpr int segmentsPerPoint = 2;
+
+// Every fourth point of the wave, already at the glow's scale: a blur that wide
+// cannot show the difference from the full curve.
+juce::Path createGlowPath (const juce::Path& wave)
+{
+    juce::Path coarse;
+    juce::Path::Iterator it (wave);
+    int index = 0;
+
+    while (it.next())
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            coarse.startNewSubPath (it.x1 * glowScale, it.y1 * glowScale);
+        else if (it.elementType == juce::Path::Iterator::lineTo && ++index % (4 * segmentsPerPoint) == 0)
+            coarse.lineTo (it.x1 * glowScale, it.y1 * glowScale);
+    }
+
+    return coarse;
+}
+
+// Both glows of the wave, blurred into one small image and drawn scaled up.
+void drawGlows (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> area)
+{
+    juce::Image glows (juce::Image::ARGB,
+                       juce::roundToInt (std::ceil (static_cast<float> (area.getWidth()) * glowScale)) + 1,
+                       juce::roundToInt (std::ceil (static_cast<float> (area.getHeight()) * glowScale)) + 1,
+                       true);
+    {
+        juce::Graphics small (glows);
+        const auto scaledWave = createGlowPath (wave);
+        const auto scaledRadius = [] (int radius)
+        {
+            return juce::jmax (1, juce::roundToInt (static_cast<float> (radius) * glowScale));
+        };
+
+        juce::DropShadow (juce::Colour (0x1afe0036), scaledRadius (50), {}).drawForPath (small, scaledWave);
+        juce::DropShadow (juce::Colour (0x3300a8ff), scaledRadius (20), {}).drawForPath (small, scaledWave);
+    }
+
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    g.drawImageTransformed (glows, juce::AffineTransform::scale (1.0f / glowScale));
+}
+} // namespace
+
+ScopeComponent::ScopeComponent()
+{
+    startTimer (16);
+}
+
+ScopeComponent::~ScopeComponent() = default;
+
+void ScopeComponent::setScopeSize (int width)
+{
+    scopeSize = juce::jmax (width, 4);
+}
+
+void ScopeComponent::resized()
+{
+    setScopeSize (getWidth());
+}
+
+void ScopeComponent::timerCallback()
+{
+    repaint();
+}
+
+// A fast-rise, slow-fall follower of the absolute level, kept within 0..1.
+void ScopeComponent::pushSamples (const float* samples, int numSamples)
+{
+    if (scopeSize <= 0)
+        return;
+
+    auto current = level.load();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto attack = 1.0f - std::exp (-1.0f / (attackTime * 60.0f + 0.000001f));
+        const auto release = 1.0f - std::exp (-1.0f / (releaseTime * 60.0f + 0.000001f));
+        const auto magnitude = std::abs (samples[i]);
+        const auto coefficient = magnitude > current ? attack : release;
+
+        current = juce::jlimit (0.0f, 1.0f, (1.0f - coefficient) * current + coefficient * magnitude);
+    }
+
+    level.store (current);
+}
+
+juce::Path ScopeComponent::createWavePath (float w, float h, float currentLevel, float phase) const
+{
+    const auto n = scopeSize;
+    const auto mix = 0.95f * currentLevel + 0.05f;
+    const auto spatialFrequency = 45.0f * currentLevel + 15.0f;
+    const auto amplitude = 0.45f * currentLevel;
+    const auto halfHeight = (h - 8.0f) * 0.5f;
+    const auto centre = halfHeight + 4.0f;
+
+    std::vector<juce::Point<float>> points (static_cast<size_t> (n));
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto v = static_cast<float> (i) / static_cast<float> (n - 1);
+        const auto window = (1.0f - std::cos (6.2831855f * v)) * 0.5f;
+        const auto y = centre - halfHeight * (std::sin (v * spatialFrequency + phase) * amplitude * window * mix);
+        points[static_cast<size_t> (i)] = { v * w, juce::jlimit (4.0f, h - 4.0f, y) };
+    }
+
+    juce::Path path;
+
+    if (n < 4)
+    {
+        path.startNewSubPath (points.front());
+
+        for (size_t i = 1; i < points.size(); ++i)
+            path.lineTo (points[i]);
+
+        return path;
+    }
+
+    // Catmull-Rom segments from each inner point to the next; the end points
+    // only steer the curve.
+    path.startNewSubPath (points[1]);
+
+    for (size_t j = 1; j + 2 < points.size(); ++j)
+    {
+        const auto p0 = points[j - 1], p1 = points[j], p2 = points[j + 1], p3 = points[j + 2];
+
+        for (auto t = curveStep; t < 1.0f + 0.5f * curveStep; t += curveStep)
+        {
+            const auto s = juce::jmin (t, 1.0f);
+            const auto s2 = s * s, s3 = s2 * s;
+            const auto curve = [&] (float a, float b, float c, float d)
+            {
+                return 0.5f * (2.0f * b + (c - a) * s + (2.0f * a - 5.0f * b + 4.0f * c - d) * s2 + (3.0f * b - a - 3.0f * c + d) * s3);
+            };
+
+            path.lineTo (curve (p0.x, p1.x, p2.x, p3.x), curve (p0.y, p1.y, p2.y, p3.y));
+        }
+    }
+
+    return path;
+}
+
+void ScopeComponent::paint (juce::Graphics& g)
+{
+    if (scopeSize <= 1)
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (getLocalBounds());
+
+    const auto currentLevel = level.load();
+    const auto speed = 2.2f * currentLevel + 0.8f;
+    const auto phase = static_cast<float> (juce::Time::getMillisecondCounterHiRes() * 0.001) * speed;
+    const auto path = createWavePath (static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
+
+    drawGlows (g, path, getLocalBounds());
+
+    g.setColour (juce::Colour (0xffb2e5ff));
+    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}

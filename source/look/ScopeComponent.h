@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+// The wave display. It does not plot samples: it draws a stylised moving wave
+// under a raised-cosine window whose height, density and speed follow one
+// smoothed level of the output, fed with every processed block.
+class ScopeComponent : public juce::Component,
+                       private juce::Timer
+{
+public:
+    ScopeComponent();
+    ~ScopeComponent() override;
+
+    // Folds a block of output samples into the level. Message thread only.
+    void pushSamples (const float* samples, int numSamples);
+    void setScopeSize (int width);
+
+    float getLevel() const noexcept { return level.load(); }
+    int getScopeSize() const noexcept { return scopeSize; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The wave for a level and phase, in a component of the given size.
+    juce::Path createWavePath (float width, float height, float currentLevel, float phase) const;
+
+private:
+    void timerCallback() override;
+
+    int scopeSize = 0;
+    std::atomic<float> level { 0.0f };
+    float attackTime = 0.02f;
+    float releaseTime = 0.2f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeComponent)
+};

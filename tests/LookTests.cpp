@@ -1,0 +1,253 @@
+#include "BinaryData.h"
+#include "look/AnimatedBar.h"
+#include "look/CustomLookAndFeel.h"
+#include "look/EnvelopeVisualizerComponent.h"
+#include "look/RoundedMidiKeyboardComponent.h"
+#include "look/ScopeComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Image blankImage (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, width, height, true);
+}
+
+bool isClose (juce::Colour actual, juce::Colour expected, int tolerance = 8)
+{
+    return std::abs (actual.getRed() - expected.getRed()) <= tolerance
+           && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance
+           && std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance;
+}
+
+// Pictures for a developer to look at, written next to the test binary.
+void savePicture (const juce::Image& image, const juce::String& name)
+{
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace
+
+TEST (Assets, BackgroundDecodesAtWindowSize)
+{
+    const auto background = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize);
+    ASSERT_TRUE (background.isValid());
+    EXPECT_EQ (background.getWidth(), 1200);
+    EXPECT_EQ (background.getHeight(), 730);
+}
+
+TEST (LookAndFeel, FontsUseTheDisplayTypefaceAtFixedHeights)
+{
+    CustomLookAndFeel lf;
+    juce::Label label ("caption", "Sub Level");
+    label.setFont (juce::Font (10.0f));
+    juce::TextButton button ("TEST 808");
+    juce::ComboBox narrowBox, tallBox;
+    narrowBox.setSize (100, 20);
+    tallBox.setSize (100, 40);
+
+    EXPECT_FLOAT_EQ (lf.getLabelFont (label).getHeight(), 16.0f);
+    EXPECT_FLOAT_EQ (lf.getTextButtonFont (button, 80).getHeight(), 16.0f);
+    EXPECT_FLOAT_EQ (lf.getComboBoxFont (narrowBox).getHeight(), 12.0f);
+    EXPECT_FLOAT_EQ (lf.getComboBoxFont (tallBox).getHeight(), 16.0f);
+    EXPECT_EQ (lf.getLabelFont (label).getTypefacePtr(), lf.getTypefaceForFont (juce::Font()));
+    EXPECT_EQ (lf.getTypefaceForFont (juce::Font()).get()->getName(), "Orbitron");
+}
+
+// Whatever the slider's style, a 10-pixel bar centred in its bounds with the
+// thumb centred on the position.
+TEST (LookAndFeel, SliderThumbIsCentredOnThePosition)
+{
+    CustomLookAndFeel lf;
+    juce::Slider slider;
+
+    for (const auto style : { juce::Slider::LinearVertical, juce::Slider::LinearHorizontal })
+    {
+        auto image = blankImage (60, 125);
+        {
+            juce::Graphics g (image);
+            lf.drawLinearSlider (g, 0, 5, 60, 100, 40.0f, 0.0f, 0.0f, style, slider);
+        }
+
+        const juce::Colour thumb (0xffc8c8c8);
+        EXPECT_TRUE (isClose (image.getPixelAt (30, 40), thumb));
+        EXPECT_TRUE (isClose (image.getPixelAt (30, 35), thumb));
+        EXPECT_FALSE (isClose (image.getPixelAt (30, 50), thumb)) << "below the thumb: the value fill";
+        EXPECT_EQ (image.getPixelAt (22, 40).getAlpha(), 0) << "outside the 10-pixel bar";
+        savePicture (image, style == juce::Slider::LinearVertical ? "slider-vertical" : "slider-horizontal");
+    }
+}
+
+TEST (LookAndFeel, ComboBoxArrowSitsNearTheRightEdge)
+{
+    CustomLookAndFeel lf;
+    juce::ComboBox box;
+    auto image = blankImage (115, 20);
+    {
+        juce::Graphics g (image);
+        lf.drawComboBox (g, 115, 20, false, 0, 0, 0, 0, box);
+    }
+
+    // The triangle spans x 99..107 at its top edge (y 7.5) and narrows to x 103.
+    EXPECT_TRUE (isClose (image.getPixelAt (103, 9), juce::Colour (0xffcecece), 40));
+    EXPECT_TRUE (isClose (image.getPixelAt (110, 9), juce::Colour (0xff404040)));
+    EXPECT_TRUE (isClose (image.getPixelAt (50, 10), juce::Colour (0xff404040)));
+    savePicture (image, "combobox");
+}
+
+TEST (LookAndFeel, PopupItemHighlightOnlyWhenHighlighted)
+{
+    CustomLookAndFeel lf;
+
+    for (const auto highlighted : { false, true })
+    {
+        auto image = blankImage (130, 24);
+        {
+            juce::Graphics g (image);
+            lf.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, highlighted, false, false, "Deep Knock", {}, nullptr, nullptr);
+        }
+
+        const auto background = image.getPixelAt (120, 12);
+        EXPECT_EQ (isClose (background, juce::Colour (0xff0c0c0c)), highlighted);
+        EXPECT_EQ (background.getAlpha() == 0, ! highlighted);
+        EXPECT_EQ (image.getPixelAt (2, 12).getAlpha(), 0) << "inset by 4 pixels";
+    }
+}
+
+TEST (EnvelopeView, CornersFollowTheSettings)
+{
+    struct Case
+    {
+        float attack, decay, sustain, release;
+        float attackX, decayX, plateauX, sustainY;
+    };
+
+    // A 270 x 160 view plots into 250 x 140 pixels from (10, 10).
+    const Case cases[] = {
+        { 0.01f, 0.2f, 0.7f, 0.3f, 10.0f + 250.0f * 0.01f / 1.01f, 10.0f + 250.0f * 0.21f / 1.01f, 10.0f + 250.0f * 0.71f / 1.01f, 52.0f },
+        { 0.0f, 0.0f, 0.0f, 0.0f, 10.0f + 250.0f / 503.0f, 10.0f + 500.0f / 503.0f, 10.0f + 250.0f * 502.0f / 503.0f, 150.0f },
+        { 0.5f, 4.0f, 4.0f, 5.0f, 10.0f + 250.0f * 0.5f / 10.0f, 10.0f + 250.0f * 4.5f / 10.0f, 10.0f + 250.0f * 5.0f / 10.0f, 10.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.attack) + " " + juce::String (c.decay) + " " + juce::String (c.sustain) + " " + juce::String (c.release));
+        EnvelopeVisualizerComponent view;
+        view.setSize (270, 160);
+        view.setADSR (c.attack, c.decay, c.sustain, c.release);
+
+        const auto corners = view.getCorners();
+        EXPECT_NEAR (corners.attackX, c.attackX, 1.0e-3f);
+        EXPECT_NEAR (corners.decayX, c.decayX, 1.0e-3f);
+        EXPECT_NEAR (corners.plateauX, c.plateauX, 1.0e-3f);
+        EXPECT_NEAR (corners.sustainY, c.sustainY, 1.0e-3f);
+
+        // The line runs along the plateau at the sustain height.
+        const auto picture = view.createComponentSnapshot (view.getLocalBounds());
+        const auto midPlateau = juce::roundToInt ((corners.decayX + corners.plateauX) * 0.5f);
+        EXPECT_TRUE (isClose (picture.getPixelAt (midPlateau, juce::roundToInt (corners.sustainY)), juce::Colour (0xffb2e5ff), 60));
+        savePicture (picture, "envelope-" + juce::String (c.sustain));
+    }
+
+    EnvelopeVisualizerComponent tiny;
+    tiny.setSize (20, 60);
+    const auto nothing = tiny.createComponentSnapshot (tiny.getLocalBounds());
+
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ (nothing.getPixelAt (x, y).getAlpha(), 0);
+}
+
+TEST (Scope, LevelFollowsTheBlocks)
+{
+    ScopeComponent scope;
+    const std::vector<float> fullScale (512, 1.0f);
+    const float silence[] = { 0.0f };
+
+    scope.pushSamples (fullScale.data(), 512);
+    EXPECT_EQ (scope.getLevel(), 0.0f) << "nothing before the first resize";
+
+    scope.setSize (1160, 130);
+    EXPECT_EQ (scope.getScopeSize(), 1160);
+    scope.pushSamples (fullScale.data(), 512);
+    EXPECT_GT (scope.getLevel(), 0.99f);
+
+    const auto before = scope.getLevel();
+    const auto release = 1.0f - std::exp (-1.0f / (0.2f * 60.0f + 0.000001f));
+    scope.pushSamples (silence, 1);
+    EXPECT_FLOAT_EQ (scope.getLevel(), (1.0f - release) * before);
+
+    auto picture = juce::Image (juce::Image::ARGB, 1160, 130, true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colour (0xff101010));
+        scope.paintEntireComponent (g, true);
+    }
+    savePicture (picture, "scope");
+
+    scope.setSize (2, 130);
+    EXPECT_EQ (scope.getScopeSize(), 4) << "a narrow scope still draws four points";
+}
+
+TEST (AnimatedBar, SegmentSweepsTwoPixelsPerTickAndTurns)
+{
+    AnimatedBar bar;
+    bar.setSize (30, 1);
+    bar.startAnimation();
+    ASSERT_TRUE (bar.isRunning());
+    EXPECT_FLOAT_EQ (bar.getSegmentPosition(), 30.0f - 10.01f) << "starts at the right end";
+
+    bar.startAnimation();
+    EXPECT_FLOAT_EQ (bar.getSegmentPosition(), 30.0f - 10.01f) << "a second start changes nothing";
+
+    std::vector<float> positions;
+
+    for (int tick = 0; tick < 25; ++tick)
+    {
+        bar.timerCallback();
+        positions.push_back (bar.getSegmentPosition());
+    }
+
+    EXPECT_FLOAT_EQ (positions[0], 30.0f - 10.01f - 2.0f);
+    EXPECT_FLOAT_EQ (*std::min_element (positions.begin(), positions.end()), 0.0f);
+    EXPECT_FLOAT_EQ (*std::max_element (positions.begin(), positions.end()), 30.0f - 10.01f);
+
+    bar.stopAnimation();
+    EXPECT_FALSE (bar.isRunning());
+    const auto stoppedAt = bar.getSegmentPosition();
+    bar.timerCallback();
+    EXPECT_EQ (bar.getSegmentPosition(), stoppedAt);
+
+    // Narrower than the segment: it flips between the two ends on every tick.
+    AnimatedBar narrow;
+    narrow.setSize (6, 1);
+    narrow.startAnimation();
+    narrow.timerCallback();
+    EXPECT_FLOAT_EQ (narrow.getSegmentPosition(), 0.0f);
+    narrow.timerCallback();
+    EXPECT_FLOAT_EQ (narrow.getSegmentPosition(), 6.0f - 10.01f);
+    narrow.timerCallback();
+    EXPECT_FLOAT_EQ (narrow.getSegmentPosition(), 0.0f);
+}
+
+// Rounded black corners around the framework's keys.
+TEST (Keyboard, CornersAreRoundedAndBlack)
+{
+    juce::MidiKeyboardState state;
+    RoundedMidiKeyboardComponent keyboard (state, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboard.setSize (1160, 100);
+    keyboard.setAvailableRange (36, 96);
+    keyboard.setKeyWidth (1160.0f / 36.0f);
+
+    const auto picture = keyboard.createComponentSnapshot (keyboard.getLocalBounds());
+    savePicture (picture, "keyboard");
+
+    EXPECT_EQ (picture.getPixelAt (0, 0), juce::Colour (0xff000000));
+    EXPECT_EQ (picture.getPixelAt (1159, 99), juce::Colour (0xff000000));
+    EXPECT_GT (picture.getPixelAt (10, 90).getBrightness(), 0.8f) << "a white key inside the rounding";
+}
