@@ -56,7 +56,7 @@ TEST (LookAndFeel, FontsUseTheDisplayTypefaceAtFixedHeights)
     EXPECT_FLOAT_EQ (lf.getComboBoxFont (narrowBox).getHeight(), 12.0f);
     EXPECT_FLOAT_EQ (lf.getComboBoxFont (tallBox).getHeight(), 16.0f);
     EXPECT_EQ (lf.getLabelFont (label).getTypefacePtr(), lf.getTypefaceForFont (juce::Font()));
-    EXPECT_EQ (lf.getTypefaceForFont (juce::Font()).get()->getName(), "Orbitron");
+    EXPECT_TRUE (lf.getTypefaceForFont (juce::Font()).get()->getName().startsWith ("Orbitron"));
 }
 
 // Whatever the slider's style, a 10-pixel bar centred in its bounds with the

@@ -63,7 +63,7 @@ LoadedPlugin load (Format kind)
         loaded.format = std::make_unique<juce::VST3PluginFormat>();
         identifier = BRUMORA_VST3_PATH;
     }
-   #if JUCE_PLUGINHOST_LV2
+#if JUCE_PLUGINHOST_LV2
     else
     {
         // The LV2 host also scans ~/.lv2, where an installed copy with the same
@@ -77,7 +77,7 @@ LoadedPlugin load (Format kind)
         const auto uris = loaded.format->searchPathsForPlugins (juce::FileSearchPath (bundleDir.getFullPathName()), false, false);
         identifier = uris.isEmpty() ? juce::String() : uris[uris.indexOf ("https://brumora.audio/plugins/brumora")];
     }
-   #endif
+#endif
 
     juce::OwnedArray<juce::PluginDescription> types;
     loaded.format->findAllTypesForFile (types, identifier);

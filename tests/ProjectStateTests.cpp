@@ -65,6 +65,11 @@ TEST (ProjectState, RestoresClampsAndFallsBack)
         { R"(<BrumoraState sustain="2" release="4"/>)", "sust", 2.0f },
         { R"(<BrumoraState sustain="2" release="4"/>)", "rel", 4.0f },
         { R"(<BrumoraState gain="loud"/>)", "gain", 0.1f },
+        // Non-finite numbers count as missing.
+        { R"(<BrumoraState sub="nan" gain="inf" boost="-inf"/>)", "sub", 0.7f },
+        { R"(<BrumoraState sub="nan" gain="inf" boost="-inf"/>)", "gain", 1.2f },
+        { R"(<BrumoraState sub="nan" gain="inf" boost="-inf"/>)", "boost", 4.0f },
+        { R"(<BrumoraState attack="1e300"/>)", "attack", 0.01f },
         // Only the tag: every parameter takes its fallback.
         { R"(<BrumoraState/>)", "sub", 0.7f },
         { R"(<BrumoraState/>)", "boost", 4.0f },
@@ -80,12 +85,12 @@ TEST (ProjectState, RestoresClampsAndFallsBack)
     {
         SCOPED_TRACE (juce::String (c.xml) + " -> " + c.parameterId);
         ProcessorHarness harness;
-        harness.processor.currentPresetName = "Old";
+        harness.processor.setCurrentPresetName ("Old");
         restore (harness.processor, blockFor (c.xml));
 
         const auto& p = harness.parameter (c.parameterId);
         EXPECT_NEAR (p.convertFrom0to1 (p.getValue()), c.expected, 1.0e-6f);
-        EXPECT_TRUE (harness.processor.currentPresetName.isEmpty());
+        EXPECT_TRUE (harness.processor.getCurrentPresetName().isEmpty());
     }
 }
 
@@ -93,7 +98,7 @@ TEST (ProjectState, RestoresThePresetName)
 {
     BrumoraAudioProcessor processor;
     restore (processor, blockFor (R"(<BrumoraState presetName="Deep Knock"/>)"));
-    EXPECT_EQ (processor.currentPresetName, "Deep Knock");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Deep Knock");
 }
 
 // Damaged or foreign blocks are ignored: nothing changes.
@@ -105,7 +110,7 @@ TEST (ProjectState, IgnoresDamagedBlocks)
     const char garbage[] = "not a state block at all";
 
     BrumoraAudioProcessor processor;
-    processor.currentPresetName = "Kept";
+    processor.setCurrentPresetName ("Kept");
     juce::MemoryBlock before;
     processor.getStateInformation (before);
 
@@ -118,5 +123,5 @@ TEST (ProjectState, IgnoresDamagedBlocks)
     juce::MemoryBlock after;
     processor.getStateInformation (after);
     EXPECT_EQ (after, before);
-    EXPECT_EQ (processor.currentPresetName, "Kept");
+    EXPECT_EQ (processor.getCurrentPresetName(), "Kept");
 }

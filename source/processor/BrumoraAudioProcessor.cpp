@@ -2,6 +2,7 @@
 
 #include "MidiEvents.h"
 #include "ProjectState.h"
+#include "editor/BrumoraAudioProcessorEditor.h"
 
 namespace
 {
@@ -10,6 +11,8 @@ constexpr int hostNoteRaise = 24;
 
 // Room for the raised copy of a busy host MIDI buffer, reserved off the audio thread.
 constexpr size_t eventListBytes = 4096;
+
+thread_local bool passingHostNotes = false;
 
 double usableSampleRate (double sampleRate)
 {
@@ -100,25 +103,87 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (! engineReady)
     {
         buffer.clear();
-        keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, false);
+        passHostMidiToKeyboard (midiMessages, numSamples, false);
         return;
     }
 
     // Host notes are raised before the keyboard state sees them, so the
     // on-screen keyboard shows them where they sound; clicked keys join unraised.
     MidiEvents::copyWithNotesRaised (midiMessages, eventList, hostNoteRaise);
-    keyboardState.processNextMidiBuffer (eventList, 0, numSamples, true);
+    passHostMidiToKeyboard (eventList, numSamples, true);
     addRequestedTestNote();
     scanNoteOns (numSamples);
 
     if (! engine.hasFrequency() && ! noteStarted)
     {
         buffer.clear();
-        keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, false);
+        passHostMidiToKeyboard (midiMessages, numSamples, false);
         return;
     }
 
+    const auto blockFrequency = engine.getBaseFrequency();
     engine.render (buffer, eventList, lastNoteNumber);
+    publishToEditor (buffer, blockFrequency);
+}
+
+void BrumoraAudioProcessor::passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys)
+{
+    passingHostNotes = true;
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, injectClickedKeys);
+    passingHostNotes = false;
+}
+
+bool BrumoraAudioProcessor::isPassingHostNotes() noexcept
+{
+    return passingHostNotes;
+}
+
+// While a window is open, every block sends it the readout values and a copy
+// of the block for the wave display. Both travel as copies inside posted calls
+// that do nothing once their component has gone.
+void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency)
+{
+    auto* editor = dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor());
+
+    if (editor == nullptr)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto channelRms = [&] (int channel)
+    {
+        return channel < buffer.getNumChannels() ? buffer.getRMSLevel (channel, 0, numSamples) : 0.0f;
+    };
+
+    const auto levelDb = 20.0f * std::log10 ((channelRms (0) + channelRms (1)) * 0.5f + 0.000001f);
+    const auto cents = 1200.0f * std::log2 (blockFrequency / 261.63f);
+    const auto positive = engine.getSmoothedOutput() >= 0.0f;
+    const auto note = lastNoteNumber.load (std::memory_order_relaxed);
+
+    juce::Component::SafePointer<BrumoraAudioProcessorEditor> safeEditor (editor);
+    juce::MessageManager::callAsync ([safeEditor, blockFrequency, note, levelDb, cents, positive]
+                                     {
+                                         if (auto* e = safeEditor.getComponent())
+                                         {
+                                             e->setFrequencyDisplay (blockFrequency);
+                                             e->setNoteDisplay (note);
+                                             e->setRmsDisplay (levelDb);
+                                             e->setCentsDisplay (cents);
+                                             e->setPolarityDisplay (positive);
+                                         }
+                                     });
+
+    juce::Component::SafePointer<ScopeComponent> safeScope (&editor->scopeComponent);
+    juce::MessageManager::callAsync ([safeScope, block = juce::AudioBuffer<float> (buffer)]
+                                     {
+                                         if (auto* scope = safeScope.getComponent(); scope != nullptr && block.getNumChannels() > 0)
+                                             scope->pushSamples (block.getReadPointer (0), block.getNumSamples());
+                                     });
+}
+
+void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor)
+{
+    editorBeingDeleted (&editor);
+    const juce::ScopedLock lock (voiceLock);
 }
 
 // A test note asked for by the window starts at the block's first sample. An
@@ -175,7 +240,7 @@ bool BrumoraAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrumoraAudioProcessorEditor (*this);
 }
 
 bool BrumoraAudioProcessor::hasEditor() const { return true; }
@@ -186,15 +251,61 @@ void BrumoraAudioProcessor::setCurrentProgram (int) {}
 const juce::String BrumoraAudioProcessor::getProgramName (int) { return {}; }
 void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+juce::String BrumoraAudioProcessor::getCurrentPresetName() const
 {
-    copyXmlToBinary (*ProjectState::write (*this), destData);
+    const juce::ScopedLock lock (presetNameLock);
+    return currentPresetName;
 }
 
+void BrumoraAudioProcessor::setCurrentPresetName (const juce::String& name)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    currentPresetName = name;
+}
+
+void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    displayedPresetName = name;
+}
+
+// With a window open, the state also records the preset name it shows.
+void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = ProjectState::write (*this);
+
+    if (dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor()) != nullptr)
+    {
+        const juce::ScopedLock lock (presetNameLock);
+        ProjectState::writePresetName (*state, displayedPresetName);
+        currentPresetName = displayedPresetName;
+    }
+
+    copyXmlToBinary (*state, destData);
+}
+
+// An open window catches up later, on the message thread.
 void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
-        ProjectState::apply (*this, *xml);
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! ProjectState::apply (*this, *xml))
+        return;
+
+    if (auto* editor = dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor()))
+    {
+        juce::Component::SafePointer<BrumoraAudioProcessorEditor> safeEditor (editor);
+        juce::MessageManager::callAsync ([safeEditor, name = getCurrentPresetName()]
+                                         {
+                                             if (auto* e = safeEditor.getComponent())
+                                             {
+                                                 e->updateControlsFromParameters();
+
+                                                 if (name.isNotEmpty())
+                                                     e->showPresetName (name);
+                                             }
+                                         });
+    }
 }
 
 // The framework's entry point: one processor per plug-in instance.

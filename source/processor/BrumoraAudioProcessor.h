@@ -47,6 +47,22 @@ public:
 
     int getRetriggerLength() const;
 
+    // True while this thread passes the host's MIDI through keyboardState, so
+    // that keyboard listeners can tell host notes from on-screen keys.
+    static bool isPassingHostNotes() noexcept;
+
+    // The preset name, shared by the window, the preset code and the project
+    // state, which the host may ask for on any thread.
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName (const juce::String& name);
+
+    // The window reports the preset name it shows, so the project state can
+    // store it without touching the window from the host's thread.
+    void setDisplayedPresetName (const juce::String& name);
+
+    // Called first by a closing window: afterwards no block finds it or posts to it.
+    void detachEditor (juce::AudioProcessorEditor& editor);
+
     juce::MidiKeyboardState keyboardState;
 
     juce::AudioParameterFloat* subParam = nullptr;
@@ -72,13 +88,18 @@ public:
 
     std::atomic<bool> testNoteRequested { false };
     std::atomic<int> lastNoteNumber { 0 };
-    juce::String currentPresetName;
     std::atomic<bool> engineReady { false };
 
 private:
     void addParameters();
+    void passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys);
     void addRequestedTestNote();
     void scanNoteOns (int numSamples);
+    void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
+
+    juce::CriticalSection presetNameLock;
+    juce::String currentPresetName;
+    juce::String displayedPresetName;
 
     VoiceParameters voiceParameters;
     VoiceEngine engine { voiceParameters };

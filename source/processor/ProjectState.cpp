@@ -76,20 +76,30 @@ std::unique_ptr<juce::XmlElement> write (const BrumoraAudioProcessor& processor)
     return state;
 }
 
-void apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
+void writePresetName (juce::XmlElement& state, const juce::String& name)
+{
+    state.setAttribute (presetNameAttribute, name);
+}
+
+bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
 {
     if (! state.hasTagName (stateTag))
-        return;
+        return false;
 
     for (const auto& stored : storedParameters (processor))
     {
-        const auto value = stored.kind == Stored::real
-                               ? static_cast<float> (state.getDoubleAttribute (stored.attribute, stored.fallback))
-                               : static_cast<float> (state.getIntAttribute (stored.attribute, 0));
+        auto value = stored.kind == Stored::real
+                         ? static_cast<float> (state.getDoubleAttribute (stored.attribute, stored.fallback))
+                         : static_cast<float> (state.getIntAttribute (stored.attribute, 0));
+
+        // "nan" or "inf" in a damaged project would poison the parameter.
+        if (! std::isfinite (value))
+            value = static_cast<float> (stored.fallback);
 
         stored.parameter->setValueNotifyingHost (stored.parameter->convertTo0to1 (value));
     }
 
-    processor.currentPresetName = state.getStringAttribute (presetNameAttribute);
+    processor.setCurrentPresetName (state.getStringAttribute (presetNameAttribute));
+    return true;
 }
 } // namespace ProjectState

@@ -10,8 +10,10 @@ namespace ProjectState
 {
 std::unique_ptr<juce::XmlElement> write (const BrumoraAudioProcessor& processor);
 
-// Applies a state element. An element with another tag is ignored; a missing
-// attribute falls back to a fixed value, and every value is clamped into its
-// parameter's range.
-void apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state);
+void writePresetName (juce::XmlElement& state, const juce::String& name);
+
+// Applies a state element and returns true, or returns false for an element
+// with another tag. A missing or non-finite attribute falls back to a fixed
+// value, and every value is clamped into its parameter's range.
+bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state);
 } // namespace ProjectState

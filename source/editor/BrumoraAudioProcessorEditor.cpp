@@ -1,0 +1,530 @@
+#include "BrumoraAudioProcessorEditor.h"
+
+#include "BinaryData.h"
+#include "ReadoutText.h"
+
+namespace
+{
+const juce::Colour captionGrey { 0xff585858 };
+const juce::Colour titleGrey { 0xff303030 };
+const juce::Colour presetCaptionGrey { 0xff818181 };
+const juce::Colour accentBlue { 0xff00a8ff };
+const juce::Colour barTextBlack { 0xff101010 };
+
+constexpr int testIntervalMilliseconds = 1000;
+constexpr int lowestKey = 36;
+constexpr int highestKey = 96;
+} // namespace
+
+BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor& processor)
+    : AudioProcessorEditor (processor),
+      audioProcessor (processor)
+{
+    setLookAndFeel (&customLookAndFeel);
+
+    // Each label keeps the font given here; the look draws every label at
+    // height 16 in the display typeface.
+    for (auto* label : { &versionCaption, &versionText })
+        label->setFont (juce::Font (10.0f));
+
+    for (auto* label : { &basicTitle, &pitchTitle, &envelopeTitle })
+        label->setFont (juce::Font (16.0f));
+
+    for (auto* knob : { &subKnob, &boostKnob, &gainKnob, &speedKnob, &fadeKnob, &pitchAmountKnob, &pitchSpeedKnob,
+                        &gritKnob, &attackKnob, &decayKnob, &sustainKnob, &releaseKnob })
+        knob->caption.setFont (juce::Font (12.0f));
+
+    for (auto* choice : { &pitchCurveChoice, &saturationChoice })
+        choice->caption.setFont (juce::Font (12.0f));
+
+    for (auto* label : { &factoryPresetsCaption, &currentPresetCaption, &userPresetsCaption, &settingsLabel, &presetsLabel, &currentPresetLabel })
+        label->setFont (juce::Font (14.0f));
+
+    addAndMakeVisible (envelopeView);
+
+    for (auto* knob : { &attackKnob, &decayKnob, &sustainKnob, &releaseKnob })
+        knob->slider.addListener (this);
+
+    addReadouts();
+
+    presetNameEditor.setFont (juce::Font (14.0f));
+    presetNameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    presetNameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xfffe0036));
+    presetNameEditor.setColour (juce::TextEditor::highlightColourId, barTextBlack);
+    presetNameEditor.setTextToShowWhenEmpty ("Type Preset Name", barTextBlack);
+
+    setSize (1200, 730);
+    setResizable (false, false);
+    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize);
+
+    versionCaption.setText ("Version:", juce::dontSendNotification);
+    versionText.setText ("Brumora", juce::dontSendNotification);
+
+    for (auto* label : { &versionCaption, &versionText })
+    {
+        label->setJustificationType (juce::Justification::left);
+        label->setColour (juce::Label::textColourId, barTextBlack);
+        addAndMakeVisible (*label);
+    }
+
+    basicTitle.setText ("Basic Control 808", juce::dontSendNotification);
+    pitchTitle.setText ("Pitch & Saturation", juce::dontSendNotification);
+    envelopeTitle.setText ("Envelope (ADSR)", juce::dontSendNotification);
+
+    for (auto* label : { &basicTitle, &pitchTitle, &envelopeTitle })
+    {
+        label->setJustificationType (juce::Justification::left);
+        label->setColour (juce::Label::textColourId, titleGrey);
+        addAndMakeVisible (*label);
+    }
+
+    auto& p = audioProcessor;
+    addKnob (subKnob, "Sub Level", *p.subParam);
+    addKnob (boostKnob, "Boost", *p.boostParam);
+    addKnob (gainKnob, "Gain", *p.gainParam);
+    addKnob (pitchAmountKnob, "Pitch Amt", *p.pitchAmountParam);
+    addKnob (pitchSpeedKnob, "Pitch Spd", *p.pitchSpeedParam);
+    addKnob (gritKnob, "Grit", *p.gritParam, false);
+
+    addChoice (pitchCurveChoice, "Pitch Curve", { "Linear", "Exponential" }, *p.pitchCurveParam);
+    addChoice (saturationChoice, "Sat Type", { "SoftClip", "HardClip", "Waveshape" }, *p.saturationTypeParam);
+
+    addKnob (attackKnob, "Attack", *p.attackParam);
+    addKnob (decayKnob, "Decay", *p.decayParam);
+    addKnob (sustainKnob, "Sustain", *p.sustainParam);
+    addKnob (releaseKnob, "Release", *p.releaseParam);
+    addKnob (speedKnob, "Speed", *p.speedParam);
+
+    addAndMakeVisible (speedActiveButton);
+    speedActiveButton.setButtonText (" ");
+    speedActiveAttachment = std::make_unique<juce::ButtonParameterAttachment> (*p.speedActiveParam, speedActiveButton, nullptr);
+    updateSpeedKnobEnabled();
+    speedActiveButton.onClick = [this]
+    {
+        updateSpeedKnobEnabled();
+    };
+
+    addKnob (fadeKnob, "Fade-out", *p.fadeParam);
+    addKnob (punchKnob, "Punch", *p.punchParam);
+    addKnob (darkKnob, "Dark", *p.darkParam);
+    addKnob (harmonicsKnob, "Harmonics", *p.harmonicsParam);
+    addKnob (glideKnob, "Glide", *p.glideParam);
+    addKnob (crushKnob, "Crush", *p.crushParam);
+
+    for (auto* knob : { &punchKnob, &darkKnob, &harmonicsKnob, &glideKnob, &crushKnob })
+        knob->caption.setFont (juce::Font());
+
+    addTestArea();
+    addPresetWidgets();
+    addAndMakeVisible (animatedBar);
+    addAndMakeVisible (scopeComponent);
+    addKeyboard();
+
+    updateControlsFromParameters();
+    showPresetName (audioProcessor.getCurrentPresetName().isNotEmpty() ? audioProcessor.getCurrentPresetName() : juce::String ("DEFAULT"));
+
+    // The audio thread takes safe pointers to these two when it posts its
+    // values; making the first ones here keeps that lazy set-up on this thread.
+    const juce::Component::SafePointer<juce::Component> firstEditorPointer (this), firstScopePointer (&scopeComponent);
+
+    resized();
+}
+
+BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
+{
+    // No block may find this window any more, nor still be posting to it.
+    audioProcessor.detachEditor (*this);
+
+    stopTimer();
+    audioProcessor.keyboardState.removeListener (this);
+
+    for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &userPresetBox, &frequencyValue, &frequencyCaption,
+                                                                     &noteValue, &noteCaption, &rmsValue, &rmsCaption, &centsValue,
+                                                                     &centsCaption, &polarityValue, &polarityCaption, &currentPresetLabel,
+                                                                     &testCaption })
+        component->setLookAndFeel (nullptr);
+
+    setLookAndFeel (nullptr);
+}
+
+void BrumoraAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    else
+        g.fillAll (juce::Colour (0xff000000));
+}
+
+void BrumoraAudioProcessorEditor::resized()
+{
+    struct Placement
+    {
+        Knob& knob;
+        juce::Rectangle<int> slider, caption;
+    };
+
+    const Placement knobs[] = {
+        { subKnob, { 20, 100, 60, 125 }, { 20, 225, 60, 20 } },
+        { boostKnob, { 100, 100, 60, 125 }, { 100, 225, 60, 20 } },
+        { gainKnob, { 180, 100, 60, 125 }, { 180, 225, 60, 20 } },
+        { speedKnob, { 260, 100, 60, 125 }, { 260, 225, 60, 20 } },
+        { fadeKnob, { 340, 100, 60, 125 }, { 340, 225, 60, 20 } },
+        { pitchAmountKnob, { 20, 280, 60, 125 }, { 20, 405, 60, 20 } },
+        { pitchSpeedKnob, { 100, 280, 60, 125 }, { 100, 405, 60, 20 } },
+        { gritKnob, { 340, 280, 60, 125 }, { 340, 405, 60, 20 } },
+        { attackKnob, { 460, 280, 60, 125 }, { 460, 405, 60, 20 } },
+        { decayKnob, { 532, 280, 60, 125 }, { 532, 405, 60, 20 } },
+        { sustainKnob, { 608, 280, 60, 125 }, { 608, 405, 60, 20 } },
+        { releaseKnob, { 680, 280, 60, 125 }, { 680, 405, 60, 20 } },
+        { punchKnob, { 780, 280, 60, 125 }, { 780, 405, 60, 20 } },
+        { darkKnob, { 860, 280, 60, 125 }, { 860, 405, 60, 20 } },
+        { harmonicsKnob, { 940, 280, 60, 125 }, { 920, 405, 100, 20 } },
+        { glideKnob, { 1020, 280, 60, 125 }, { 1020, 405, 60, 20 } },
+        { crushKnob, { 1100, 280, 60, 125 }, { 1100, 405, 60, 20 } },
+    };
+
+    for (const auto& placement : knobs)
+    {
+        placement.knob.slider.setBounds (placement.slider);
+        placement.knob.caption.setBounds (placement.caption);
+    }
+
+    basicTitle.setBounds (20, 80, 400, 30);
+    pitchTitle.setBounds (20, 260, 400, 30);
+    envelopeTitle.setBounds (460, 260, 400, 30);
+    speedActiveButton.setBounds (278, 85, 100, 20);
+    saturationChoice.box.setBounds (180, 315, 115, 20);
+    saturationChoice.caption.setBounds (165, 290, 100, 20);
+    pitchCurveChoice.box.setBounds (180, 405, 115, 20);
+    pitchCurveChoice.caption.setBounds (175, 380, 100, 20);
+    envelopeView.setBounds (465, 90, 270, 160);
+
+    settingsLabel.setBounds (760, 82, 100, 20);
+    currentPresetCaption.setBounds (760, 100, 150, 20);
+    currentPresetLabel.setBounds (760, 110, 120, 40);
+    testButton.setBounds (910, 100, 130, 40);
+    abortButton.setBounds (1047, 100, 130, 40);
+    testCaption.setBounds (910, 147, 267, 12);
+    presetsLabel.setBounds (760, 138, 100, 40);
+    animatedBar.setBounds (760, 145, 420, 1);
+    factoryPresetsCaption.setBounds (760, 160, 130, 25);
+    factoryPresetBox.setBounds (765, 188, 130, 25);
+    userPresetsCaption.setBounds (910, 162, 120, 25);
+    presetNameEditor.setBounds (910, 188, 130, 25);
+    userPresetBox.setBounds (910, 218, 130, 25);
+    savePresetButton.setBounds (1047, 186, 130, 30);
+    deletePresetButton.setBounds (1047, 216, 130, 30);
+
+    frequencyValue.setBounds (95, 560, 100, 25);
+    frequencyCaption.setBounds (15, 560, 100, 25);
+    noteValue.setBounds (325, 565, 100, 15);
+    noteCaption.setBounds (245, 565, 100, 15);
+    rmsValue.setBounds (565, 565, 100, 15);
+    rmsCaption.setBounds (485, 565, 100, 15);
+    centsValue.setBounds (805, 565, 100, 15);
+    centsCaption.setBounds (725, 565, 100, 15);
+    polarityValue.setBounds (1045, 565, 100, 15);
+    polarityCaption.setBounds (965, 565, 100, 15);
+
+    scopeComponent.setBounds (20, 440, 1160, 130);
+
+    if (keyboardComponent != nullptr)
+        keyboardComponent->setBounds (20, 590, 1160, 100);
+
+    versionCaption.setBounds (15, 699, 400, 30);
+    versionText.setBounds (85, 699, 400, 30);
+}
+
+void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText)
+{
+    slider.setSliderStyle (juce::Slider::LinearVertical);
+    slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff9a9a9a));
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
+    addAndMakeVisible (slider);
+
+    caption.setText (captionText, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (caption);
+}
+
+void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter, bool greyCaption)
+{
+    setupKnob (knob.slider, knob.caption, captionText);
+
+    if (greyCaption)
+        knob.caption.setColour (juce::Label::textColourId, captionGrey);
+
+    knob.attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, knob.slider, nullptr);
+}
+
+// Items exist before the attachment, so an item's ID is its choice index + 1.
+void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items,
+                                             juce::RangedAudioParameter& parameter)
+{
+    choice.box.addItemList (items, 1);
+    addAndMakeVisible (choice.box);
+    choice.caption.setText (captionText, juce::dontSendNotification);
+    choice.caption.setJustificationType (juce::Justification::centred);
+    choice.caption.setColour (juce::Label::textColourId, captionGrey);
+    addAndMakeVisible (choice.caption);
+    choice.attachment = std::make_unique<juce::ComboBoxParameterAttachment> (parameter, choice.box, nullptr);
+}
+
+void BrumoraAudioProcessorEditor::addReadouts()
+{
+    struct Readout
+    {
+        juce::Label& label;
+        const char* text;
+        float fontHeight;
+        juce::uint32 colour;
+    };
+
+    const Readout readouts[] = {
+        { frequencyValue, "00.0", 25.0f, 0xff00a5fb },
+        { frequencyCaption, "Freq [ Hz ] :", 15.0f, 0xff262626 },
+        { noteValue, "---", 15.0f, 0xffb2b2b2 },
+        { noteCaption, "Note:", 15.0f, 0xff262626 },
+        { rmsValue, "00.0", 15.0f, 0xffb2b2b2 },
+        { rmsCaption, "RMS [ dB ]:", 15.0f, 0xff262626 },
+        { centsValue, "+ 00.0 c", 15.0f, 0xffb2b2b2 },
+        { centsCaption, "Pitch: [ ? ]:", 15.0f, 0xff262626 },
+        { polarityValue, "+", 15.0f, 0xffb2b2b2 },
+        { polarityCaption, "Polarity:", 15.0f, 0xff262626 },
+    };
+
+    for (const auto& readout : readouts)
+    {
+        readout.label.setText (readout.text, juce::dontSendNotification);
+        readout.label.setFont (juce::Font (readout.fontHeight));
+        readout.label.setColour (juce::Label::textColourId, juce::Colour (readout.colour));
+        readout.label.setJustificationType (juce::Justification::left);
+        readout.label.setLookAndFeel (&customLookAndFeel);
+        addAndMakeVisible (readout.label);
+    }
+}
+
+void BrumoraAudioProcessorEditor::addTestArea()
+{
+    testButton.setButtonText ("TEST 808");
+    abortButton.setButtonText ("ABORT TEST");
+    testButton.onClick = [this]
+    {
+        startTest();
+    };
+    abortButton.onClick = [this]
+    {
+        stopTest();
+    };
+    addAndMakeVisible (testButton);
+    addAndMakeVisible (abortButton);
+
+    // A small hint under the test buttons, drawn at its own small size rather
+    // than the window's fixed label height.
+    testCaption.setText ("808 hit in C5 scale", juce::dontSendNotification);
+    testCaption.setFont (customLookAndFeel.displayFont (10.0f));
+    testCaption.setJustificationType (juce::Justification::centred);
+    testCaption.setColour (juce::Label::textColourId, titleGrey);
+    testCaption.setBorderSize ({});
+    testCaption.setLookAndFeel (&smallCaptionLookAndFeel);
+    addAndMakeVisible (testCaption);
+}
+
+void BrumoraAudioProcessorEditor::addPresetWidgets()
+{
+    struct Caption
+    {
+        juce::Label& label;
+        const char* text;
+        juce::Colour colour;
+    };
+
+    const Caption captions[] = {
+        { settingsLabel, "SETTINGS", titleGrey },
+        { currentPresetCaption, "Current preset:", presetCaptionGrey },
+        { presetsLabel, "PRESETS", titleGrey },
+        { factoryPresetsCaption, "808 Presets", presetCaptionGrey },
+        { userPresetsCaption, "SAVED Presets", presetCaptionGrey },
+    };
+
+    for (const auto& caption : captions)
+    {
+        caption.label.setText (caption.text, juce::dontSendNotification);
+        caption.label.setColour (juce::Label::textColourId, caption.colour);
+        addAndMakeVisible (caption.label);
+    }
+
+    factoryPresetsCaption.setJustificationType (juce::Justification::left);
+    userPresetsCaption.setJustificationType (juce::Justification::left);
+
+    currentPresetLabel.setText ("DEFAULT", juce::dontSendNotification);
+    currentPresetLabel.setColour (juce::Label::textColourId, accentBlue);
+    currentPresetLabel.setLookAndFeel (&customLookAndFeel);
+    addAndMakeVisible (currentPresetLabel);
+
+    userPresetBox.addItem ("---", 1);
+    userPresetBox.setSelectedId (1, juce::dontSendNotification);
+    savePresetButton.setButtonText ("Save Preset.");
+    deletePresetButton.setButtonText ("Delete Preset.");
+
+    for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
+        addAndMakeVisible (*component);
+}
+
+// Five octaves whose white keys fill the keyboard's width exactly.
+void BrumoraAudioProcessorEditor::addKeyboard()
+{
+    int whiteKeys = 0;
+
+    for (int note = lowestKey; note <= highestKey; ++note)
+        if (! juce::MidiMessage::isMidiNoteBlack (note))
+            ++whiteKeys;
+
+    keyboardComponent = std::make_unique<RoundedMidiKeyboardComponent> (audioProcessor.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboardComponent->setAvailableRange (lowestKey, highestKey);
+    keyboardComponent->setLowestVisibleKey (lowestKey);
+    keyboardComponent->setKeyWidth (1160.0f / static_cast<float> (whiteKeys));
+    keyboardComponent->setScrollButtonsVisible (false);
+    keyboardComponent->setWantsKeyboardFocus (false);
+    keyboardComponent->setOpaque (true);
+    keyboardComponent->setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, accentBlue);
+    keyboardComponent->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, accentBlue);
+    keyboardComponent->setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xff181818));
+    keyboardComponent->setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff000000));
+    keyboardComponent->setBounds (20, 590, 1160, 100);
+    addAndMakeVisible (*keyboardComponent);
+
+    audioProcessor.keyboardState.addListener (this);
+}
+
+void BrumoraAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider == &attackKnob.slider || slider == &decayKnob.slider || slider == &sustainKnob.slider || slider == &releaseKnob.slider)
+        updateEnvelopeView();
+}
+
+void BrumoraAudioProcessorEditor::updateEnvelopeView()
+{
+    envelopeView.setADSR (static_cast<float> (attackKnob.slider.getValue()),
+                          static_cast<float> (decayKnob.slider.getValue()),
+                          static_cast<float> (sustainKnob.slider.getValue()),
+                          static_cast<float> (releaseKnob.slider.getValue()));
+}
+
+void BrumoraAudioProcessorEditor::updateSpeedKnobEnabled()
+{
+    const auto on = audioProcessor.speedActiveParam->get();
+    speedKnob.slider.setEnabled (on);
+    speedKnob.caption.setAlpha (on ? 1.0f : 0.5f);
+}
+
+void BrumoraAudioProcessorEditor::updateControlsFromParameters()
+{
+    auto& p = audioProcessor;
+    const auto show = [] (Knob& knob, const juce::AudioParameterFloat* parameter)
+    {
+        knob.slider.setValue (parameter->get(), juce::dontSendNotification);
+    };
+
+    show (subKnob, p.subParam);
+    show (boostKnob, p.boostParam);
+    show (gainKnob, p.gainParam);
+    show (pitchAmountKnob, p.pitchAmountParam);
+    show (pitchSpeedKnob, p.pitchSpeedParam);
+    pitchCurveChoice.box.setSelectedId (p.pitchCurveParam->getIndex() + 1, juce::dontSendNotification);
+    saturationChoice.box.setSelectedId (p.saturationTypeParam->getIndex() + 1, juce::dontSendNotification);
+    show (attackKnob, p.attackParam);
+    show (decayKnob, p.decayParam);
+    show (sustainKnob, p.sustainParam);
+    show (releaseKnob, p.releaseParam);
+    show (fadeKnob, p.fadeParam);
+    show (speedKnob, p.speedParam);
+    speedActiveButton.setToggleState (p.speedActiveParam->get(), juce::dontSendNotification);
+    updateSpeedKnobEnabled();
+    show (punchKnob, p.punchParam);
+    show (harmonicsKnob, p.harmonicsParam);
+    show (darkKnob, p.darkParam);
+    show (crushKnob, p.crushParam);
+    show (glideKnob, p.glideParam);
+    show (gritKnob, p.gritParam);
+    updateEnvelopeView();
+}
+
+void BrumoraAudioProcessorEditor::setFrequencyDisplay (float frequency)
+{
+    frequencyValue.setText (ReadoutText::decimal (frequency), juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::setNoteDisplay (int noteNumber)
+{
+    noteValue.setText (ReadoutText::note (noteNumber), juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::setRmsDisplay (float levelDb)
+{
+    rmsValue.setText (ReadoutText::decimal (levelDb), juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::setCentsDisplay (float cents)
+{
+    centsValue.setText (ReadoutText::cents (cents), juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::setPolarityDisplay (bool positive)
+{
+    polarityValue.setText (ReadoutText::polarity (positive), juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::showPresetName (const juce::String& name)
+{
+    currentPresetLabel.setText (name, juce::dontSendNotification);
+    audioProcessor.setDisplayedPresetName (name);
+}
+
+void BrumoraAudioProcessorEditor::startTest()
+{
+    if (! animatedBar.isRunning())
+        animatedBar.startAnimation();
+
+    if (testRunning)
+        return;
+
+    startTimer (testIntervalMilliseconds);
+    testButton.setButtonText ("IN PROCESS");
+    testButton.setColour (juce::TextButton::textColourOffId, accentBlue);
+    testRunning = true;
+}
+
+void BrumoraAudioProcessorEditor::stopTest()
+{
+    if (animatedBar.isRunning())
+        animatedBar.stopAnimation();
+
+    stopTimer();
+    testRunning = false;
+    testButton.setButtonText ("TEST 808");
+    testButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff6b6b6b));
+}
+
+void BrumoraAudioProcessorEditor::timerCallback()
+{
+    audioProcessor.restartVoice();
+}
+
+// Keys played on the on-screen keyboard become the note the test repeats and
+// start at once. Host notes pass through the same keyboard state on the audio
+// thread; they already play at their own position, so they request nothing.
+void BrumoraAudioProcessorEditor::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
+{
+    if (BrumoraAudioProcessor::isPassingHostNotes())
+        return;
+
+    audioProcessor.lastNoteNumber.store (midiNoteNumber, std::memory_order_relaxed);
+    audioProcessor.testNoteRequested.exchange (true);
+}
+
+void BrumoraAudioProcessorEditor::handleNoteOff (juce::MidiKeyboardState*, int, int, float)
+{
+}

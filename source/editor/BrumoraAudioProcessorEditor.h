@@ -1,0 +1,116 @@
+#pragma once
+
+#include "look/AnimatedBar.h"
+#include "look/CustomLookAndFeel.h"
+#include "look/EnvelopeVisualizerComponent.h"
+#include "look/RoundedMidiKeyboardComponent.h"
+#include "look/ScopeComponent.h"
+#include "processor/BrumoraAudioProcessor.h"
+
+// The plug-in window: 1200 x 730 over the background artwork, four groups of
+// vertical-bar controls bound to the parameters, the envelope picture, the
+// live readouts, the test note, the on-screen keyboard and the preset area.
+class BrumoraAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::MidiKeyboardState::Listener,
+                                    public juce::Slider::Listener,
+                                    private juce::Timer
+{
+public:
+    explicit BrumoraAudioProcessorEditor (BrumoraAudioProcessor&);
+    ~BrumoraAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    void sliderValueChanged (juce::Slider*) override;
+
+    // Brings every control to its parameter's value without notifications.
+    void updateControlsFromParameters();
+    void updateEnvelopeView();
+    void updateSpeedKnobEnabled();
+
+    // The readouts the processor posts after every block.
+    void setFrequencyDisplay (float frequency);
+    void setNoteDisplay (int noteNumber);
+    void setRmsDisplay (float levelDb);
+    void setCentsDisplay (float cents);
+    void setPolarityDisplay (bool positive);
+
+    // Shows a preset name and hands it to the processor for the project state.
+    void showPresetName (const juce::String& name);
+
+    // The repeating test note.
+    void startTest();
+    void stopTest();
+    bool isTestRunning() const noexcept { return testRunning; }
+
+    // A vertical-bar control, its caption and its binding; the attachment is
+    // declared last so that it goes before its slider.
+    struct Knob
+    {
+        juce::Slider slider;
+        juce::Label caption;
+        std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    };
+
+    struct Choice
+    {
+        juce::ComboBox box;
+        juce::Label caption;
+        std::unique_ptr<juce::ComboBoxParameterAttachment> attachment;
+    };
+
+    // Members in declaration order; they are destroyed backwards, so every
+    // attachment goes before its control and the look-and-feels after every
+    // component that uses them.
+    BrumoraAudioProcessor& audioProcessor;
+    juce::Label currentPresetLabel;
+    CustomLookAndFeel customLookAndFeel;
+    juce::LookAndFeel_V4 smallCaptionLookAndFeel;
+    std::unique_ptr<RoundedMidiKeyboardComponent> keyboardComponent;
+    juce::StringArray userPresetPaths;
+    juce::Image backgroundImage;
+
+    juce::Label versionCaption, versionText;
+    juce::Label basicTitle, pitchTitle, envelopeTitle;
+
+    Knob subKnob, boostKnob, gainKnob, pitchAmountKnob, pitchSpeedKnob;
+    Choice pitchCurveChoice, saturationChoice;
+    Knob gritKnob, attackKnob, decayKnob, sustainKnob, releaseKnob, speedKnob;
+    juce::ToggleButton speedActiveButton;
+    std::unique_ptr<juce::ButtonParameterAttachment> speedActiveAttachment;
+    Knob fadeKnob, punchKnob, darkKnob, harmonicsKnob, glideKnob, crushKnob;
+
+    juce::Label frequencyValue, frequencyCaption, noteValue, noteCaption, rmsValue, rmsCaption;
+    juce::Label centsValue, centsCaption, polarityValue, polarityCaption;
+
+    juce::TextButton testButton, abortButton;
+    juce::Label testCaption;
+
+    juce::Label settingsLabel, currentPresetCaption, presetsLabel, factoryPresetsCaption, userPresetsCaption;
+    juce::ComboBox factoryPresetBox;
+    juce::TextEditor presetNameEditor;
+    juce::TextButton savePresetButton, deletePresetButton;
+    juce::ComboBox userPresetBox;
+
+    AnimatedBar animatedBar;
+    ScopeComponent scopeComponent;
+    EnvelopeVisualizerComponent envelopeView;
+
+private:
+    void timerCallback() override;
+    void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
+    void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter, bool greyCaption = true);
+    void addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items, juce::RangedAudioParameter& parameter);
+    void addReadouts();
+    void addTestArea();
+    void addPresetWidgets();
+    void addKeyboard();
+
+    bool testRunning = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessorEditor)
+};
