@@ -84,7 +84,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addKnob (gainKnob, "Gain", *p.gainParam);
     addKnob (pitchAmountKnob, "Pitch Amt", *p.pitchAmountParam);
     addKnob (pitchSpeedKnob, "Pitch Spd", *p.pitchSpeedParam);
-    addKnob (gritKnob, "Grit", *p.gritParam, false);
+    addKnob (gritKnob, "Grit", *p.gritParam);
 
     addChoice (pitchCurveChoice, "Pitch Curve", { "Linear", "Exponential" }, *p.pitchCurveParam);
     addChoice (saturationChoice, "Sat Type", { "SoftClip", "HardClip", "Waveshape" }, *p.saturationTypeParam);
@@ -97,6 +97,9 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
     addAndMakeVisible (speedActiveButton);
     speedActiveButton.setButtonText (" ");
+    // A dark outline and a blue tick stay visible on the light panel.
+    speedActiveButton.setColour (juce::ToggleButton::tickColourId, accentBlue);
+    speedActiveButton.setColour (juce::ToggleButton::tickDisabledColourId, captionGrey);
     speedActiveAttachment = std::make_unique<juce::ButtonParameterAttachment> (*p.speedActiveParam, speedActiveButton, nullptr);
     updateSpeedKnobEnabled();
     speedActiveButton.onClick = [this]
@@ -164,7 +167,7 @@ void BrumoraAudioProcessorEditor::resized()
     };
 
     const Placement knobs[] = {
-        { subKnob, { 20, 100, 60, 125 }, { 20, 225, 60, 20 } },
+        { subKnob, { 20, 100, 60, 125 }, { 5, 225, 90, 20 } }, // wide enough for its caption
         { boostKnob, { 100, 100, 60, 125 }, { 100, 225, 60, 20 } },
         { gainKnob, { 180, 100, 60, 125 }, { 180, 225, 60, 20 } },
         { speedKnob, { 260, 100, 60, 125 }, { 260, 225, 60, 20 } },
@@ -249,12 +252,12 @@ void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& 
     addAndMakeVisible (caption);
 }
 
-void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter, bool greyCaption)
+// Every caption is dark grey: the look's own light label colour would vanish
+// on the light panels.
+void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter)
 {
     setupKnob (knob.slider, knob.caption, captionText);
-
-    if (greyCaption)
-        knob.caption.setColour (juce::Label::textColourId, captionGrey);
+    knob.caption.setColour (juce::Label::textColourId, captionGrey);
 
     knob.attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, knob.slider, nullptr);
 }

@@ -103,7 +103,7 @@ public:
 private:
     void timerCallback() override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
-    void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter, bool greyCaption = true);
+    void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter);
     void addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items, juce::RangedAudioParameter& parameter);
     void addReadouts();
     void addTestArea();

@@ -51,6 +51,15 @@ const juce::Rectangle<float> readoutStrip { 8.0f, 558.0f, 1184.0f, 29.0f };
 const juce::Rectangle<float> keyboard { 20.0f, 590.0f, 1160.0f, 100.0f };
 const juce::Rectangle<float> bottomBar { 0.0f, 699.0f, 1200.0f, 31.0f };
 const juce::Rectangle<float> destructorTitle { 785.0f, 262.0f, 375.0f, 22.0f };
+const float topRowSliderX[] = { 20.0f, 100.0f, 180.0f, 260.0f, 340.0f };
+const float bottomRowSliderX[] = { 20.0f, 100.0f, 340.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
+const juce::Rectangle<float> readoutValues[] = {
+    { 97.0f, 561.0f, 98.0f, 23.0f },   // frequency
+    { 323.0f, 562.0f, 87.0f, 21.0f },  // note
+    { 567.0f, 562.0f, 85.0f, 21.0f },  // level
+    { 807.0f, 562.0f, 110.0f, 21.0f }, // pitch in cents
+    { 1047.0f, 562.0f, 30.0f, 21.0f }, // polarity
+};
 } // namespace layout
 
 struct Fonts
@@ -425,6 +434,38 @@ void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float corner, floa
     g.strokePath (roundedRect (r.reduced (0.5f), corner), juce::PathStrokeType (1.0f));
 }
 
+// A small dark window sunk into a panel, behind a value the window prints in
+// light grey: the slider values and the readouts.
+void drawValueWindow (juce::Graphics& g, juce::Rectangle<float> r)
+{
+    const auto corner = 4.0f;
+    const auto shape = roundedRect (r, corner);
+
+    g.setColour (juce::Colours::white.withAlpha (0.8f));
+    g.fillPath (roundedRect (r.expanded (1.0f).translated (0.0f, 1.0f), corner + 1.0f));
+
+    g.setGradientFill (juce::ColourGradient::vertical (palette::black20, r.getY(), palette::black0c, r.getBottom()));
+    g.fillPath (shape);
+
+    drawInnerShadow (g, shape, juce::Colours::black.withAlpha (0.8f), 2, { 0, 1 });
+
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.strokePath (roundedRect (r.reduced (0.5f), corner), juce::PathStrokeType (1.0f));
+}
+
+void drawValueWindows (juce::Graphics& g)
+{
+    // Each slider's value box is the bottom 20 pixels of its 60 x 125 bounds.
+    for (const auto x : layout::topRowSliderX)
+        drawValueWindow (g, { x + 8.0f, 206.0f, 44.0f, 18.0f });
+
+    for (const auto x : layout::bottomRowSliderX)
+        drawValueWindow (g, { x + 8.0f, 386.0f, 44.0f, 18.0f });
+
+    for (const auto& r : layout::readoutValues)
+        drawValueWindow (g, r);
+}
+
 void drawKeyboardBed (juce::Graphics& g)
 {
     const auto r = layout::keyboard;
@@ -496,6 +537,7 @@ juce::Image renderBackground (const Fonts& fonts)
     drawTitleMark (g, 772.0f, layout::destructorTitle.getCentreY(), juce::Colour (0xffff3b30));
 
     drawScreen (g, layout::waveScreen, 10.0f, layout::waveCentreY, 40.0f);
+    drawValueWindows (g);
     drawKeyboardBed (g);
     drawBottomBar (g, grain);
     drawTopBar (g, fonts);

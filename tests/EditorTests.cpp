@@ -1,0 +1,282 @@
+#include "ProcessorHarness.h"
+#include "editor/BrumoraAudioProcessorEditor.h"
+#include "editor/ReadoutText.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+// The framework's own step of its message loop; tests run the loop by hand.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+void runPostedCalls()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
+{
+    return std::unique_ptr<BrumoraAudioProcessorEditor> (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+}
+
+juce::MemoryBlock stateBlock (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+    return block;
+}
+} // namespace
+
+// A window opened after automation or a restored project shows those values.
+TEST (Editor, OpensShowingTheParameterValues)
+{
+    ProcessorHarness harness;
+    harness.set ("sub", 2.5f);
+    harness.set ("pcurv", 1.0f);
+    harness.set ("stype", 2.0f);
+    harness.set ("spdOn", 1.0f);
+    harness.set ("attack", 0.3f);
+    harness.set ("sust", 0.5f);
+    harness.set ("crush", 0.75f);
+
+    auto editor = openEditor (harness.processor);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1200);
+    EXPECT_EQ (editor->getHeight(), 730);
+    EXPECT_FALSE (editor->isResizable());
+
+    EXPECT_DOUBLE_EQ (editor->subKnob.slider.getValue(), 2.5);
+    EXPECT_DOUBLE_EQ (editor->crushKnob.slider.getValue(), 0.75);
+    EXPECT_EQ (editor->pitchCurveChoice.box.getSelectedId(), 2);
+    EXPECT_EQ (editor->saturationChoice.box.getSelectedId(), 3);
+    EXPECT_TRUE (editor->speedActiveButton.getToggleState());
+    EXPECT_TRUE (editor->speedKnob.slider.isEnabled());
+
+    EnvelopeVisualizerComponent expected;
+    expected.setSize (270, 160);
+    expected.setADSR (0.3f, 0.25f, 0.5f, 0.3f);
+    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().attackX, expected.getCorners().attackX);
+    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().sustainY, expected.getCorners().sustainY);
+
+    // Choosing in a box drives the parameter.
+    editor->saturationChoice.box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.saturationTypeParam->getIndex(), 1);
+}
+
+TEST (Editor, SpeedSliderFollowsItsSwitch)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    EXPECT_FALSE (editor->speedKnob.slider.isEnabled());
+    EXPECT_NEAR (editor->speedKnob.caption.getAlpha(), 0.5f, 0.01f);
+
+    editor->speedActiveButton.setToggleState (true, juce::sendNotificationSync);
+    editor->speedActiveButton.onClick();
+    EXPECT_TRUE (*harness.processor.speedActiveParam);
+    EXPECT_TRUE (editor->speedKnob.slider.isEnabled());
+    EXPECT_FLOAT_EQ (editor->speedKnob.caption.getAlpha(), 1.0f);
+}
+
+TEST (Editor, EnvelopePictureFollowsOnlyTheEnvelopeSliders)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    const auto before = editor->envelopeView.getCorners();
+
+    editor->subKnob.slider.setValue (3.0, juce::sendNotificationSync);
+    editor->crushKnob.slider.setValue (0.5, juce::sendNotificationSync);
+    EXPECT_EQ (editor->envelopeView.getCorners().attackX, before.attackX);
+
+    editor->attackKnob.slider.setValue (0.4, juce::sendNotificationSync);
+    EXPECT_GT (editor->envelopeView.getCorners().attackX, before.attackX);
+
+    // Automation reaches the picture through the slider.
+    harness.set ("sust", 0.0f);
+    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().sustainY, 150.0f);
+}
+
+TEST (Editor, ReadoutTexts)
+{
+    struct Case
+    {
+        juce::String actual, expected;
+    };
+
+    const Case cases[] = {
+        { ReadoutText::decimal (55.0f), "55.0" },
+        { ReadoutText::decimal (32.7032f), "32.7" },
+        { ReadoutText::decimal (-6.02f), "-6.0" },
+        { ReadoutText::decimal (-120.0f), "-120.0" },
+        { ReadoutText::cents (0.0f), "+ 0.0 c" },
+        { ReadoutText::cents (-1200.0f), "- 1200.0 c" },
+        { ReadoutText::cents (12.34f), "+ 12.3 c" },
+        { ReadoutText::note (60), "C3" },
+        { ReadoutText::note (36), "C1" },
+        { ReadoutText::note (0), "C-2" },
+        { ReadoutText::note (127), "G8" },
+        { ReadoutText::note (61), "C#3" },
+        { ReadoutText::note (-1), "" },
+        { ReadoutText::note (128), "" },
+        { ReadoutText::polarity (true), "+" },
+        { ReadoutText::polarity (false), "-" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.actual, c.expected);
+}
+
+// Every block played with the window open updates the readouts.
+TEST (Editor, ReadoutsShowThePlayedNote)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    EXPECT_EQ (editor->frequencyValue.getText(), "00.0");
+    EXPECT_EQ (editor->noteValue.getText(), "---");
+
+    harness.render (2048, { { 0, true, 36 } });
+    runPostedCalls();
+
+    EXPECT_EQ (editor->frequencyValue.getText(), "32.7");
+    EXPECT_EQ (editor->noteValue.getText(), "C3");
+    EXPECT_EQ (editor->centsValue.getText(), "- 3600.0 c");
+    EXPECT_GT (editor->rmsValue.getText().getFloatValue(), -40.0f);
+    EXPECT_GT (editor->scopeComponent.getLevel(), 0.0f);
+
+    // A closed window gets nothing, and calls already posted find it gone.
+    harness.render (512, { { 0, true, 48 } });
+    editor.reset();
+    runPostedCalls();
+}
+
+TEST (Editor, TestButtonStartsAndStopsTheRepeatingNote)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    editor->testButton.onClick();
+    EXPECT_TRUE (editor->isTestRunning());
+    EXPECT_TRUE (editor->animatedBar.isRunning());
+    EXPECT_EQ (editor->testButton.getButtonText(), "IN PROCESS");
+    EXPECT_EQ (editor->testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff00a8ff));
+
+    editor->testButton.onClick();
+    EXPECT_TRUE (editor->isTestRunning());
+
+    editor->abortButton.onClick();
+    EXPECT_FALSE (editor->isTestRunning());
+    EXPECT_FALSE (editor->animatedBar.isRunning());
+    EXPECT_EQ (editor->testButton.getButtonText(), "TEST 808");
+    EXPECT_EQ (editor->testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff6b6b6b));
+}
+
+// A key clicked on the on-screen keyboard starts at once and becomes the
+// note the test repeats.
+TEST (Editor, OnScreenKeyRequestsATestNote)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    harness.processor.keyboardState.noteOn (1, 60, 1.0f);
+    EXPECT_EQ (harness.processor.lastNoteNumber, 60);
+    EXPECT_TRUE (harness.processor.testNoteRequested);
+
+    const auto out = harness.render (512);
+    EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f);
+    EXPECT_FALSE (harness.processor.testNoteRequested);
+}
+
+// Host notes play at their own sample position whether or not the window is
+// open: the window never turns them into early test notes.
+TEST (Editor, HostNotesSoundTheSameWithTheWindowOpen)
+{
+    const std::vector<NoteEvent> song { { 300, true, 36 }, { 5000, true, 43 }, { 5100, false, 36 }, { 9000, true, 40 } };
+
+    ProcessorHarness without;
+    without.processor.seedRandomGenerators (9);
+    const auto reference = without.render (12000, song);
+
+    ProcessorHarness with;
+    with.processor.seedRandomGenerators (9);
+    auto editor = openEditor (with.processor);
+    EXPECT_EQ (with.render (12000, song), reference);
+    EXPECT_FALSE (with.processor.testNoteRequested);
+}
+
+TEST (Editor, OpeningAndClosingLeavesNoListenerBehind)
+{
+    ProcessorHarness harness;
+
+    for (int i = 0; i < 50; ++i)
+        openEditor (harness.processor).reset();
+
+    harness.processor.keyboardState.noteOn (1, 70, 1.0f);
+    EXPECT_FALSE (harness.processor.testNoteRequested);
+    EXPECT_EQ (harness.processor.lastNoteNumber, 0);
+    EXPECT_EQ (harness.processor.getActiveEditor(), nullptr);
+}
+
+// The state carries the name the window shows; a restore updates an open
+// window later, on the message thread, and never one that has closed.
+TEST (Editor, ProjectStateFollowsTheWindow)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->showPresetName ("Night Drive");
+
+    juce::MemoryBlock block;
+    harness.processor.getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Night Drive");
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Night Drive");
+
+    const auto restored = stateBlock (R"(<BrumoraState sub="3" presetName="Sub Quake"/>)");
+    harness.processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Night Drive") << "not changed synchronously";
+    runPostedCalls();
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Sub Quake");
+    EXPECT_DOUBLE_EQ (editor->subKnob.slider.getValue(), 3.0);
+
+    // A nameless state keeps the label.
+    const auto nameless = stateBlock (R"(<BrumoraState/>)");
+    harness.processor.setStateInformation (nameless.getData(), static_cast<int> (nameless.getSize()));
+    runPostedCalls();
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Sub Quake");
+
+    harness.processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
+    editor.reset();
+    runPostedCalls();
+
+    // Without a window the name is not written.
+    harness.processor.getStateInformation (block);
+    EXPECT_FALSE (juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()))->hasAttribute ("presetName"));
+
+    // A reopened window shows the restored name.
+    EXPECT_EQ (openEditor (harness.processor)->currentPresetLabel.getText(), "Sub Quake");
+}
+
+// The whole window rendered in-process, for a developer to look at.
+TEST (Editor, RendersTheWholeWindow)
+{
+    ProcessorHarness harness;
+    harness.set ("spdOn", 1.0f);
+    auto editor = openEditor (harness.processor);
+    harness.render (4800, { { 0, true, 36 } });
+    runPostedCalls();
+    editor->testButton.onClick();
+
+    const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_EQ (picture.getWidth(), 1200);
+    EXPECT_EQ (picture.getHeight(), 730);
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile ("editor.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+}
