@@ -4,6 +4,17 @@
 
 #include <cstdlib>
 
+#if JUCE_LINUX
+    #include <X11/Xlib.h>
+    #include <X11/Xutil.h>
+#endif
+
+namespace juce
+{
+// The framework's own step of its message loop; the test runs the loop by hand.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 // Loads the built plug-in binaries through the framework's own hosting, the
 // way a DAW does, and checks what a host sees: identity, parameters, sound and
 // the project state.
@@ -249,6 +260,118 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     for (int i = 0; i < source.size(); ++i)
         EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
             << restored[i]->getName (64);
+}
+
+namespace
+{
+// Runs the message loop for a while, playing blocks as a host would meanwhile.
+void runHostFor (juce::AudioPluginInstance& plugin, int milliseconds)
+{
+    juce::AudioBuffer<float> block (2, 512);
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
+    {
+        juce::MidiBuffer midi;
+
+        if (i % 40 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (i / 40) % 12, static_cast<juce::uint8> (100)), 0);
+
+        plugin.processBlock (block, midi);
+
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        juce::Thread::sleep (10);
+    }
+}
+
+#if JUCE_LINUX
+// A bare test program has no forgiving X error handler of its own; a window
+// without a window manager would otherwise end it on a harmless error.
+int ignoreXErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The hosted editor draws into its own child window, so the screen is captured.
+juce::Image captureScreen (juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return {};
+
+    juce::Image result;
+
+    if (auto* shot = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                static_cast<unsigned int> (area.getWidth()), static_cast<unsigned int> (area.getHeight()), AllPlanes, ZPixmap))
+    {
+        result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (shot, x, y);
+                result.setPixelAt (x, y, juce::Colour (static_cast<juce::uint8> ((pixel >> 16) & 0xff), static_cast<juce::uint8> ((pixel >> 8) & 0xff), static_cast<juce::uint8> (pixel & 0xff)));
+            }
+
+        XDestroyImage (shot);
+    }
+
+    XCloseDisplay (display);
+    return result;
+}
+#endif
+} // namespace
+
+// The plug-in's own window opens inside the host at its fixed size and shows
+// the instrument while notes play.
+TEST_P (PluginHost, EditorOpensInTheHost)
+{
+    if (GetParam() != Format::vst3)
+        GTEST_SKIP() << "the window is checked through the VST3 host";
+
+#if JUCE_LINUX
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    XSetErrorHandler (ignoreXErrors);
+#endif
+
+    auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+    loaded.instance->setPlayConfigDetails (0, 2, 48000.0, 512);
+    loaded.instance->prepareToPlay (48000.0, 512);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (loaded.instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1200);
+    EXPECT_EQ (editor->getHeight(), 730);
+
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    runHostFor (*loaded.instance, 1500);
+
+#if JUCE_LINUX
+    const auto screen = captureScreen ({ 0, 0, 1200, 730 });
+    ASSERT_TRUE (screen.isValid());
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile ("host-editor.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (screen, out);
+
+    // The dark top bar with the light logo, and the light panels below it.
+    EXPECT_LT (screen.getPixelAt (600, 20).getBrightness(), 0.3f);
+    EXPECT_GT (screen.getPixelAt (200, 170).getBrightness(), 0.7f);
+#endif
+
+    editor.reset();
+    loaded.instance->releaseResources();
 }
 
 #if JUCE_PLUGINHOST_LV2
