@@ -1,58 +1,14 @@
 #include "ScopeComponent.h"
 
+#include "WaveGlow.h"
+
 namespace
 {
-// The glows (an outer red one, radius 50, and an inner blue one, radius 20) are
-// soft, so they are blurred at a quarter of the resolution and scaled up: the
-// same picture for a fraction of the cost of full-size blurs.
-constexpr float glowScale = 0.25f;
-
-// The wave's points lie one pixel apart, so two curve segments per point draw
-// the same line as any finer subdivision, at a fraction of the stroking cost.
-constexpr float curveStep = 0.5f;
-constexpr int segmentsPerPoint = 2;
-
-// Every fourth point of the wave, already at the glow's scale: a blur that wide
-// cannot show the difference from the full curve.
-juce::Path createGlowPath (const juce::Path& wave)
-{
-    juce::Path coarse;
-    juce::Path::Iterator it (wave);
-    int index = 0;
-
-    while (it.next())
-    {
-        if (it.elementType == juce::Path::Iterator::startNewSubPath)
-            coarse.startNewSubPath (it.x1 * glowScale, it.y1 * glowScale);
-        else if (it.elementType == juce::Path::Iterator::lineTo && ++index % (4 * segmentsPerPoint) == 0)
-            coarse.lineTo (it.x1 * glowScale, it.y1 * glowScale);
-    }
-
-    return coarse;
-}
-
-// Both glows of the wave, blurred into one small image and drawn scaled up.
-void drawGlows (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> area)
-{
-    juce::Image glows (juce::Image::ARGB,
-                       juce::roundToInt (std::ceil (static_cast<float> (area.getWidth()) * glowScale)) + 1,
-                       juce::roundToInt (std::ceil (static_cast<float> (area.getHeight()) * glowScale)) + 1,
-                       true);
-    {
-        juce::Graphics small (glows);
-        const auto scaledWave = createGlowPath (wave);
-        const auto scaledRadius = [] (int radius)
-        {
-            return juce::jmax (1, juce::roundToInt (static_cast<float> (radius) * glowScale));
-        };
-
-        juce::DropShadow (juce::Colour (0x1afe0036), scaledRadius (50), {}).drawForPath (small, scaledWave);
-        juce::DropShadow (juce::Colour (0x3300a8ff), scaledRadius (20), {}).drawForPath (small, scaledWave);
-    }
-
-    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    g.drawImageTransformed (glows, juce::AffineTransform::scale (1.0f / glowScale));
-}
+// The wave is smooth on the scale of a few pixels: points four pixels apart,
+// joined by Catmull-Rom segments about a pixel long, draw the same line as one
+// point per pixel with ten segments each, at a fraction of the stroking cost.
+constexpr int pixelsPerPoint = 4;
+constexpr float curveStep = 0.25f;
 } // namespace
 
 ScopeComponent::ScopeComponent()
@@ -84,11 +40,11 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
         return;
 
     auto current = level.load();
+    const auto attack = 1.0f - std::exp (-1.0f / (attackTime * 60.0f + 0.000001f));
+    const auto release = 1.0f - std::exp (-1.0f / (releaseTime * 60.0f + 0.000001f));
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto attack = 1.0f - std::exp (-1.0f / (attackTime * 60.0f + 0.000001f));
-        const auto release = 1.0f - std::exp (-1.0f / (releaseTime * 60.0f + 0.000001f));
         const auto magnitude = std::abs (samples[i]);
         const auto coefficient = magnitude > current ? attack : release;
 
@@ -100,7 +56,7 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
 
 juce::Path ScopeComponent::createWavePath (float w, float h, float currentLevel, float phase) const
 {
-    const auto n = scopeSize;
+    const auto n = juce::jmax (4, scopeSize / pixelsPerPoint);
     const auto mix = 0.95f * currentLevel + 0.05f;
     const auto spatialFrequency = 45.0f * currentLevel + 15.0f;
     const auto amplitude = 0.45f * currentLevel;
@@ -166,7 +122,7 @@ void ScopeComponent::paint (juce::Graphics& g)
     const auto phase = static_cast<float> (juce::Time::getMillisecondCounterHiRes() * 0.001) * speed;
     const auto path = createWavePath (static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
 
-    drawGlows (g, path, getLocalBounds());
+    WaveGlow::draw (g, path, getLocalBounds());
 
     g.setColour (juce::Colour (0xffb2e5ff));
     g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
