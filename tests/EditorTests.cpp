@@ -1,23 +1,13 @@
 #include "ProcessorHarness.h"
+#include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
 #include "editor/ReadoutText.h"
 
 #include <gtest/gtest.h>
 
-namespace juce
-{
-// The framework's own step of its message loop; tests run the loop by hand.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-void runPostedCalls()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
+using TestSupport::runPostedCalls;
 
 std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
 {
@@ -274,9 +264,5 @@ TEST (Editor, RendersTheWholeWindow)
     EXPECT_EQ (picture.getWidth(), 1200);
     EXPECT_EQ (picture.getHeight(), 730);
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile ("editor.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (picture, out);
+    TestSupport::savePicture (picture, "editor");
 }

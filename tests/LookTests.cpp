@@ -1,4 +1,5 @@
 #include "BinaryData.h"
+#include "TestSupport.h"
 #include "look/AnimatedBar.h"
 #include "look/CustomLookAndFeel.h"
 #include "look/EnvelopeVisualizerComponent.h"
@@ -22,15 +23,7 @@ bool isClose (juce::Colour actual, juce::Colour expected, int tolerance = 8)
            && std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance;
 }
 
-// Pictures for a developer to look at, written next to the test binary.
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
+using TestSupport::savePicture;
 } // namespace
 
 TEST (Assets, BackgroundDecodesAtWindowSize)

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -8,12 +10,6 @@
     #include <X11/Xlib.h>
     #include <X11/Xutil.h>
 #endif
-
-namespace juce
-{
-// The framework's own step of its message loop; the test runs the loop by hand.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // Loads the built plug-in binaries through the framework's own hosting, the
 // way a DAW does, and checks what a host sees: identity, parameters, sound and
@@ -279,9 +275,7 @@ void runHostFor (juce::AudioPluginInstance& plugin, int milliseconds)
 
         plugin.processBlock (block, midi);
 
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
+        TestSupport::runPostedCalls();
 
         juce::Thread::sleep (10);
     }
@@ -359,11 +353,7 @@ TEST_P (PluginHost, EditorOpensInTheHost)
     const auto screen = captureScreen ({ 0, 0, 1200, 730 });
     ASSERT_TRUE (screen.isValid());
 
-    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("pictures").getChildFile ("host-editor.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (screen, out);
+    TestSupport::savePicture (screen, "host-editor");
 
     // The dark top bar with the light logo, and the light panels below it.
     EXPECT_LT (screen.getPixelAt (600, 20).getBrightness(), 0.3f);

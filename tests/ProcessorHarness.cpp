@@ -5,8 +5,14 @@ ProcessorHarness::ProcessorHarness (double rate, int block, int channels)
       blockSize (block),
       numChannels (channels)
 {
+    processor.getPresetStore().setFolder (presetFolder.getFile());
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
+}
+
+ProcessorHarness::~ProcessorHarness()
+{
+    presetFolder.getFile().deleteRecursively();
 }
 
 juce::RangedAudioParameter& ProcessorHarness::parameter (const juce::String& id)

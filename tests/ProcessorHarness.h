@@ -18,6 +18,7 @@ class ProcessorHarness
 {
 public:
     explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, int numChannels = 2);
+    ~ProcessorHarness();
 
     // Sets a parameter the way a host does: the normalised form of the plain value.
     void set (const juce::String& id, float plainValue);
@@ -27,6 +28,8 @@ public:
     // its position. Returns the given channel of the whole render.
     std::vector<float> render (int numSamples, const std::vector<NoteEvent>& events = {}, int channel = 0);
 
+    // User presets go to a folder of this harness's own, never the user's.
+    juce::TemporaryFile presetFolder;
     BrumoraAudioProcessor processor;
     double sampleRate;
     int blockSize;

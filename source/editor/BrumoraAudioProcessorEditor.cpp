@@ -124,6 +124,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addKeyboard();
 
     updateControlsFromParameters();
+    refreshUserPresetList();
     showPresetName (audioProcessor.getCurrentPresetName().isNotEmpty() ? audioProcessor.getCurrentPresetName() : juce::String ("DEFAULT"));
 
     // The audio thread takes safe pointers to these two when it posts its
@@ -367,13 +368,13 @@ void BrumoraAudioProcessorEditor::addPresetWidgets()
     currentPresetLabel.setLookAndFeel (&customLookAndFeel);
     addAndMakeVisible (currentPresetLabel);
 
-    userPresetBox.addItem ("---", 1);
-    userPresetBox.setSelectedId (1, juce::dontSendNotification);
     savePresetButton.setButtonText ("Save Preset.");
     deletePresetButton.setButtonText ("Delete Preset.");
 
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
         addAndMakeVisible (*component);
+
+    addPresetBrowser();
 }
 
 // Five octaves whose white keys fill the keyboard's width exactly.

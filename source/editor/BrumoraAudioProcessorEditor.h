@@ -3,6 +3,7 @@
 #include "look/AnimatedBar.h"
 #include "look/CustomLookAndFeel.h"
 #include "look/EnvelopeVisualizerComponent.h"
+#include "look/HoverPreviewLF.h"
 #include "look/RoundedMidiKeyboardComponent.h"
 #include "look/ScopeComponent.h"
 #include "processor/BrumoraAudioProcessor.h"
@@ -42,6 +43,14 @@ public:
     // Shows a preset name and hands it to the processor for the project state.
     void showPresetName (const juce::String& name);
 
+    // Presets: the factory table and the user's preset files.
+    void applyFactoryPreset (int row);
+    bool saveUserPreset();
+    void refreshUserPresetList();
+    void loadUserPresetFile (const juce::String& path);
+    bool loadUserPresetByName (const juce::String& name);
+    void deleteSelectedUserPreset();
+
     // The repeating test note.
     void startTest();
     void stopTest();
@@ -69,6 +78,7 @@ public:
     BrumoraAudioProcessor& audioProcessor;
     juce::Label currentPresetLabel;
     CustomLookAndFeel customLookAndFeel;
+    std::unique_ptr<HoverPreviewLF> presetPreviewLookAndFeel;
     juce::LookAndFeel_V4 smallCaptionLookAndFeel;
     std::unique_ptr<RoundedMidiKeyboardComponent> keyboardComponent;
     juce::StringArray userPresetPaths;
@@ -108,7 +118,12 @@ private:
     void addReadouts();
     void addTestArea();
     void addPresetWidgets();
+    void addPresetBrowser();
     void addKeyboard();
+    void factoryPresetChosen();
+    void userPresetChosen();
+    std::unique_ptr<juce::XmlElement> createUserPreset() const;
+    int indexOfUserPreset (const juce::String& name) const;
 
     bool testRunning = false;
 

@@ -2,6 +2,7 @@
 
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
+#include "presets/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -63,6 +64,9 @@ public:
     // Called first by a closing window: afterwards no block finds it or posts to it.
     void detachEditor (juce::AudioProcessorEditor& editor);
 
+    // The user preset files, shared by every window of this instance.
+    UserPresetStore& getPresetStore() noexcept { return presetStore; }
+
     juce::MidiKeyboardState keyboardState;
 
     juce::AudioParameterFloat* subParam = nullptr;
@@ -97,6 +101,7 @@ private:
     void scanNoteOns (int numSamples);
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
 
+    UserPresetStore presetStore;
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     juce::String displayedPresetName;

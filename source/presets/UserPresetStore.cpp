@@ -1,0 +1,67 @@
+#include "UserPresetStore.h"
+
+#include "platform/PresetFolder.h"
+
+namespace
+{
+// Device names Windows reserves whatever the extension.
+bool isReservedDeviceName (const juce::String& name)
+{
+    static const juce::StringArray reserved { "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                              "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+    return reserved.contains (name.upToFirstOccurrenceOf (".", false, false).trimEnd(), true);
+}
+} // namespace
+
+UserPresetStore::UserPresetStore()
+    : folder (PresetFolder::defaultFolder())
+{
+}
+
+bool UserPresetStore::isSafeName (const juce::String& name)
+{
+    if (name.isEmpty() || name != name.trim() || name == "." || name == "..")
+        return false;
+
+    // Path separators, drive letters and the characters Windows refuses; presets
+    // are shared between systems, so the same rule holds everywhere.
+    if (name.containsAnyOf ("/\\:<>\"|?*"))
+        return false;
+
+    for (const auto c : name)
+        if (c < 32 || c == 127)
+            return false;
+
+    return ! name.endsWithChar ('.') && ! isReservedDeviceName (name);
+}
+
+bool UserPresetStore::contains (const juce::File& file) const
+{
+    return folder != juce::File() && file.getParentDirectory() == folder;
+}
+
+bool UserPresetStore::save (const juce::String& name, const juce::XmlElement& preset) const
+{
+    if (! isSafeName (name) || folder == juce::File())
+        return false;
+
+    const auto target = folder.getChildFile (name + ".xml");
+
+    if (! contains (target) || ! folder.createDirectory())
+        return false;
+
+    return preset.writeTo (target);
+}
+
+juce::Array<juce::File> UserPresetStore::list() const
+{
+    if (folder == juce::File() || ! folder.isDirectory())
+        return {};
+
+    return folder.findChildFiles (juce::File::findFiles, false, "*.xml");
+}
+
+bool UserPresetStore::remove (const juce::File& file) const
+{
+    return contains (file) && file.deleteFile();
+}

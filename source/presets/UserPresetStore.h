@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The folder of user preset files: one "<name>.xml" file per preset. Every
+// file it writes or deletes lies directly inside the folder.
+class UserPresetStore
+{
+public:
+    UserPresetStore();
+
+    // Points the store at another folder (tests use a temporary one).
+    void setFolder (const juce::File& newFolder) { folder = newFolder; }
+    const juce::File& getFolder() const noexcept { return folder; }
+
+    // A trimmed name that can only name a file directly inside the folder, on
+    // every system a preset may travel to.
+    static bool isSafeName (const juce::String& name);
+
+    // Writes the element as the preset of this name, creating the folder when
+    // needed. The file is written beside the target and moved over it only when
+    // complete. False, with nothing written, for an unsafe name or a failed write.
+    bool save (const juce::String& name, const juce::XmlElement& preset) const;
+
+    // The preset files directly in the folder, in the order the folder lists them.
+    juce::Array<juce::File> list() const;
+
+    // Deletes a preset file, but only one lying directly inside the folder.
+    bool remove (const juce::File& file) const;
+
+    bool contains (const juce::File& file) const;
+
+private:
+    juce::File folder;
+};

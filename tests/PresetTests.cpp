@@ -1,0 +1,335 @@
+#include "ProcessorHarness.h"
+#include "TestSupport.h"
+#include "editor/BrumoraAudioProcessorEditor.h"
+#include "presets/FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
+{
+    return std::unique_ptr<BrumoraAudioProcessorEditor> (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+}
+
+// Every parameter's plain value, in host order.
+std::vector<float> parameterValues (BrumoraAudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        values.push_back (ranged->convertFrom0to1 (ranged->getValue()));
+    }
+
+    return values;
+}
+
+bool isLegal (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto value = range.convertFrom0to1 (parameter.getValue());
+    return value >= range.start && value <= range.end && std::abs (range.snapToLegalValue (value) - value) < 1.0e-5f;
+}
+
+void choose (juce::ComboBox& box, int id)
+{
+    box.setSelectedId (id, juce::sendNotificationSync);
+}
+
+void highlight (HoverPreviewLF& lookAndFeel, const juce::String& text)
+{
+    juce::Image image (juce::Image::ARGB, 130, 24, true);
+    juce::Graphics g (image);
+    lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, false, text, {}, nullptr, nullptr);
+}
+} // namespace
+
+TEST (FactoryPresets, EveryRowLeavesLegalValues)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    harness.set ("spdOn", 1.0f);
+
+    for (int row = 0; row < 20; ++row)
+    {
+        SCOPED_TRACE (factoryPresets[static_cast<size_t> (row)].name);
+        editor->applyFactoryPreset (row);
+
+        for (auto* p : harness.processor.getParameters())
+            EXPECT_TRUE (isLegal (*dynamic_cast<juce::RangedAudioParameter*> (p))) << p->getName (32);
+
+        EXPECT_FLOAT_EQ (harness.processor.attackParam->get(), 0.01f);
+        EXPECT_FLOAT_EQ (static_cast<float> (editor->attackKnob.slider.getValue()), 0.01f);
+        EXPECT_TRUE (*harness.processor.speedActiveParam) << "the speed switch is left alone";
+        EXPECT_NEAR (harness.processor.subParam->get(), juce::jmin (4.0f, factoryPresets[static_cast<size_t> (row)].sub), 0.005f);
+    }
+
+    editor->applyFactoryPreset (2);
+    EXPECT_EQ (harness.processor.saturationTypeParam->getIndex(), 1);
+    EXPECT_EQ (editor->saturationChoice.box.getSelectedId(), 2);
+
+    const auto before = parameterValues (harness.processor);
+    editor->applyFactoryPreset (20);
+    editor->applyFactoryPreset (-1);
+    EXPECT_EQ (parameterValues (harness.processor), before);
+}
+
+TEST (UserPresets, SaveWritesTheFileAndLoadRestoresEverything)
+{
+    ProcessorHarness source;
+    auto editor = openEditor (source.processor);
+    editor->applyFactoryPreset (7);
+    source.set ("spdOn", 1.0f);
+    editor->updateControlsFromParameters();
+
+    editor->presetNameEditor.setText ("  Night Drive  ");
+    ASSERT_TRUE (editor->saveUserPreset());
+    EXPECT_TRUE (editor->presetNameEditor.isEmpty());
+    EXPECT_EQ (source.processor.getCurrentPresetName(), "Night Drive");
+
+    const auto file = source.presetFolder.getFile().getChildFile ("Night Drive.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Brumora_Preset"));
+
+    const juce::StringArray order { "sub", "boost", "gain", "pamt", "pspd", "pcurv", "stype", "attack", "decay", "sustain",
+                                    "release", "speed", "spd", "fade", "punch", "harm", "dark", "glide", "crush", "grit" };
+    ASSERT_EQ (xml->getNumAttributes(), order.size());
+
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ (xml->getAttributeName (i), order[i]);
+
+    EXPECT_EQ (xml->getStringAttribute ("spd"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("stype"), "2");
+
+    // Another instance with other settings takes every value from the file.
+    ProcessorHarness target;
+    target.processor.getPresetStore().setFolder (source.presetFolder.getFile());
+    auto other = openEditor (target.processor);
+    other->applyFactoryPreset (12);
+    other->loadUserPresetFile (file.getFullPathName());
+
+    EXPECT_EQ (parameterValues (target.processor), parameterValues (source.processor));
+    EXPECT_DOUBLE_EQ (other->decayKnob.slider.getValue(), editor->decayKnob.slider.getValue());
+    EXPECT_EQ (other->saturationChoice.box.getSelectedId(), 3);
+    EXPECT_TRUE (other->speedActiveButton.getToggleState());
+    EXPECT_TRUE (other->speedKnob.slider.isEnabled());
+}
+
+TEST (UserPresets, ListingFollowsTheFolder)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    const auto folder = harness.presetFolder.getFile();
+
+    for (const auto* name : { "Deep", "Deep" })
+    {
+        editor->presetNameEditor.setText (name);
+        ASSERT_TRUE (editor->saveUserPreset());
+    }
+
+    folder.getChildFile ("a.b.xml").replaceWithText ("<Brumora_Preset/>");
+    folder.getChildFile ("notes.txt").replaceWithText ("not a preset");
+    folder.getChildFile ("sub").createDirectory();
+    folder.getChildFile ("sub").getChildFile ("Hidden.xml").replaceWithText ("<Brumora_Preset/>");
+    editor->refreshUserPresetList();
+
+    juce::StringArray listed;
+
+    for (int i = 0; i < editor->userPresetBox.getNumItems(); ++i)
+        listed.add (editor->userPresetBox.getItemText (i));
+
+    listed.sort (false);
+    EXPECT_EQ (listed.joinIntoString ("|"), "---|Deep|a.b");
+    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+
+    // Delete with "---" selected does nothing; with a preset selected it goes.
+    editor->deleteSelectedUserPreset();
+    EXPECT_TRUE (folder.getChildFile ("Deep.xml").existsAsFile());
+
+    for (int i = 0; i < editor->userPresetBox.getNumItems(); ++i)
+        if (editor->userPresetBox.getItemText (i) == "Deep")
+            editor->userPresetBox.setSelectedId (editor->userPresetBox.getItemId (i), juce::dontSendNotification);
+
+    editor->deleteSelectedUserPreset();
+    EXPECT_FALSE (folder.getChildFile ("Deep.xml").exists());
+    EXPECT_TRUE (editor->currentPresetLabel.getText().isEmpty());
+    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+}
+
+// A typed name decides a file path: names that could leave the folder or that
+// a file system refuses write nothing anywhere and keep the text for the user.
+TEST (UserPresets, UnsafeNamesWriteNothing)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    const auto folder = harness.presetFolder.getFile();
+    const auto outside = folder.getParentDirectory();
+    const auto filesOutsideBefore = outside.findChildFiles (juce::File::findFilesAndDirectories, false).size();
+    harness.processor.setCurrentPresetName ("Kept");
+
+    for (const auto* name : { "", "   ", ".", "..", "../escape", "a/b", "a\\b", "/absolute", "C:drive", "bad?name", "a<b", "a>b",
+                              "a|b", "a\"b", "star*", "CON", "nul", "com1.bass", "LPT9", "trailing.", "tab\tname" })
+    {
+        SCOPED_TRACE (name);
+        editor->presetNameEditor.setText (name);
+        EXPECT_FALSE (editor->saveUserPreset());
+        EXPECT_EQ (editor->presetNameEditor.getText(), name);
+        EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
+    }
+
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
+    EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, false).size(), filesOutsideBefore);
+}
+
+TEST (UserPresets, FailedWriteIsNotReportedAsSaved)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    // The preset folder's place is taken by a file, so nothing can be written.
+    harness.presetFolder.getFile().replaceWithText ("in the way");
+    harness.processor.setCurrentPresetName ("Kept");
+    editor->presetNameEditor.setText ("Lost");
+
+    EXPECT_FALSE (editor->saveUserPreset());
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
+    EXPECT_EQ (editor->presetNameEditor.getText(), "Lost");
+    harness.presetFolder.getFile().deleteFile();
+}
+
+// Damaged files, other root tags, empty elements and non-finite numbers leave
+// the settings as they are.
+TEST (UserPresets, BadFilesChangeNothing)
+{
+    struct Case
+    {
+        const char* content;
+        bool changesGain;
+    };
+
+    const Case cases[] = {
+        { "", false },
+        { "not xml at all", false },
+        { "<Other_Preset gain=\"2.5\"/>", false },
+        { "<Brumora_Preset/>", false },
+        { "<Brumora_Preset gain=\"nan\" sub=\"inf\"/>", false },
+        { "<Brumora_Preset gain=\"2.5\"/>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.content);
+        ProcessorHarness harness;
+        auto editor = openEditor (harness.processor);
+        editor->applyFactoryPreset (4);
+        const auto before = parameterValues (harness.processor);
+
+        const auto file = harness.presetFolder.getFile().getChildFile ("Test.xml");
+        harness.presetFolder.getFile().createDirectory();
+        file.replaceWithText (c.content);
+        editor->loadUserPresetFile (file.getFullPathName());
+
+        if (c.changesGain)
+            EXPECT_FLOAT_EQ (harness.processor.gainParam->get(), 2.5f);
+        else
+            EXPECT_EQ (parameterValues (harness.processor), before);
+    }
+}
+
+TEST (PresetBrowser, ChoosingAFactoryPresetRestartsAndNamesIt)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
+    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "DEFAULT");
+
+    choose (editor->factoryPresetBox, 5);
+    TestSupport::runPostedCalls();
+
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Trap 808");
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Trap 808");
+    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
+
+    // The restart makes the choice heard without any note played.
+    const auto out = harness.render (4800);
+    EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f);
+}
+
+TEST (PresetBrowser, ChoosingAUserPresetLoadsItWithoutRestarting)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    harness.set ("gain", 2.0f);
+    editor->presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->saveUserPreset());
+    editor->refreshUserPresetList();
+    harness.set ("gain", 0.5f);
+
+    choose (editor->userPresetBox, 2);
+    TestSupport::runPostedCalls();
+
+    EXPECT_FLOAT_EQ (harness.processor.gainParam->get(), 2.0f);
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Mine");
+    EXPECT_EQ (editor->factoryPresetBox.getText(), "---");
+    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), 0);
+
+    const auto out = harness.render (4800);
+    EXPECT_EQ (*std::max_element (out.begin(), out.end()), 0.0f) << "no note was started";
+}
+
+// Moving over the open lists applies each newly highlighted preset once and
+// plays a test note, without changing the names or the selections.
+TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->presetNameEditor.setText ("Mine");
+    harness.set ("crush", 0.9f);
+    ASSERT_TRUE (editor->saveUserPreset());
+    editor->refreshUserPresetList();
+    harness.set ("crush", 0.0f);
+
+    auto& preview = *editor->presetPreviewLookAndFeel;
+    highlight (preview, "Trap 808");
+    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
+    EXPECT_EQ (harness.processor.lastNoteNumber, 72);
+    EXPECT_TRUE (harness.processor.testNoteRequested.exchange (false));
+
+    // Repainting the same entry does not apply it again.
+    harness.set ("sub", 3.0f);
+    highlight (preview, "Trap 808");
+    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 3.0f);
+    EXPECT_FALSE (harness.processor.testNoteRequested);
+
+    highlight (preview, "Mine");
+    EXPECT_FLOAT_EQ (harness.processor.crushParam->get(), 0.9f);
+    highlight (preview, "Trap 808");
+    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
+
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "DEFAULT");
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Mine") << "as the save left it";
+    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), 1);
+    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+}
+
+TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
+{
+    ProcessorHarness harness;
+    {
+        auto editor = openEditor (harness.processor);
+        choose (editor->factoryPresetBox, 3);
+        TestSupport::runPostedCalls();
+    }
+
+    auto editor = openEditor (harness.processor);
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Hard 808");
+    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
+    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+}
