@@ -47,8 +47,14 @@ xvfb-run -a bash -c '
     wineboot --init >/dev/null 2>&1
     status=0
     wine "$1/tests/BrumoraTests.exe" --gtest_brief=1 || status=1
+    # A preset saved by the Windows build goes to the machine-wide data folder.
+    if [ ! -f "$WINEPREFIX/drive_c/ProgramData/Brumora_presets/Windows Check.xml" ]; then
+        echo "test-windows: the test preset did not land in C:\\ProgramData\\Brumora_presets" >&2
+        status=1
+    fi
     wine "$1/tests/BrumoraHostTests.exe" --gtest_brief=1 || status=1
     wineserver -k || true
     exit $status
 ' wine-tests "$build_dir"
+echo "test-windows: window pictures in $build_dir/tests/pictures"
 echo "test-windows: passed"

@@ -282,13 +282,6 @@ void runHostFor (juce::AudioPluginInstance& plugin, int milliseconds)
 }
 
 #if JUCE_LINUX
-// A bare test program has no forgiving X error handler of its own; a window
-// without a window manager would otherwise end it on a harmless error.
-int ignoreXErrors (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 // The hosted editor draws into its own child window, so the screen is captured.
 juce::Image captureScreen (juce::Rectangle<int> area)
 {
@@ -330,8 +323,6 @@ TEST_P (PluginHost, EditorOpensInTheHost)
 #if JUCE_LINUX
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-
-    XSetErrorHandler (ignoreXErrors);
 #endif
 
     auto loaded = load (GetParam());

@@ -1,6 +1,7 @@
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "platform/PresetFolder.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -332,4 +333,73 @@ TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
     EXPECT_EQ (editor->currentPresetLabel.getText(), "Hard 808");
     EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
     EXPECT_EQ (editor->userPresetBox.getText(), "---");
+}
+
+// The factory list opened over the window, for a developer to look at: a
+// rounded dark menu, readable entries and the highlight.
+TEST (PresetBrowser, OpenListOverTheWindow)
+{
+#if JUCE_LINUX
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+#endif
+
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    TestSupport::runPostedCalls();
+    // The list is taken at once: without a window manager the display never
+    // makes this program the foreground one, and an open menu closes itself
+    // on its first timer tick when the program is in the background.
+    editor->factoryPresetBox.showPopup();
+    juce::Component* menu = nullptr;
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    {
+        auto* c = juce::Desktop::getInstance().getComponent (i);
+        if (c != editor.get() && c->isVisible())
+            menu = c;
+    }
+
+    ASSERT_NE (menu, nullptr);
+    EXPECT_GT (menu->getHeight(), 20 * 14);
+
+    auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    {
+        juce::Graphics g (picture);
+        const auto at = menu->getScreenPosition() - editor->getScreenPosition();
+        g.drawImageAt (menu->createComponentSnapshot (menu->getLocalBounds()), at.x, at.y);
+    }
+    TestSupport::savePicture (picture, "preset-menu");
+
+    // Opening the list highlights its current entry, which the preview applies.
+    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.8f);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestSupport::runPostedCalls();
+}
+
+// The folder of user presets follows the system: the machine-wide application
+// data folder on Windows, the user's data folder elsewhere.
+TEST (PresetFolder, FollowsTheSystem)
+{
+#if JUCE_WINDOWS
+    const auto folder = PresetFolder::defaultFolder();
+    EXPECT_TRUE (folder.getFullPathName().endsWithIgnoreCase ("ProgramData\\Brumora_presets")) << folder.getFullPathName();
+
+    // The Windows test run checks that this file lands in the prefix's C:\ProgramData.
+    UserPresetStore store;
+    EXPECT_TRUE (store.save ("Windows Check", juce::XmlElement ("Brumora_Preset")));
+#else
+    const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brumora-data-home");
+    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (PresetFolder::defaultFolder(), dataHome.getChildFile ("Brumora_presets"));
+
+    setenv ("XDG_DATA_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ (PresetFolder::defaultFolder(),
+               juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/Brumora_presets"));
+    unsetenv ("XDG_DATA_HOME");
+#endif
 }
