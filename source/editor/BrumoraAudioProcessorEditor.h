@@ -122,7 +122,6 @@ private:
     void addKeyboard();
     void factoryPresetChosen();
     void userPresetChosen();
-    std::unique_ptr<juce::XmlElement> createUserPreset() const;
     int indexOfUserPreset (const juce::String& name) const;
 
     bool testRunning = false;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class BrumoraAudioProcessor;
+
+// Applying presets to the parameters, shared by the window and the renderer.
+// Every value goes through the parameter's own conversion, so it is clamped
+// into range and snapped to the step, and the host hears of each change.
+namespace PresetParameters
+{
+// The nineteen values of a factory preset, in column order; the speed switch
+// stays as it is. False, changing nothing, for a row outside the table.
+bool applyFactoryPreset (BrumoraAudioProcessor& processor, int row);
+
+// A user preset element. A missing attribute, or one that is not a finite
+// number, keeps the parameter's current value. False, changing nothing, for
+// an element with another tag.
+bool applyUserPreset (BrumoraAudioProcessor& processor, const juce::XmlElement& preset);
+
+// The preset element of the current settings, as a user preset file holds it.
+std::unique_ptr<juce::XmlElement> createUserPreset (const BrumoraAudioProcessor& processor);
+
+// The element of a user preset file, or nothing for a file that does not parse
+// or holds something else.
+std::unique_ptr<juce::XmlElement> readUserPresetFile (const juce::File& file);
+} // namespace PresetParameters
