@@ -1,0 +1,271 @@
+#include "RenderOptions.h"
+
+#include "presets/FactoryPresets.h"
+
+#include <cstdlib>
+
+namespace
+{
+const juce::StringArray parameterIds { "sub", "boost", "gain", "speed", "spdOn", "pamt", "pspd", "pcurv", "stype", "attack",
+                                       "decay", "sust", "rel", "fade", "punch", "dark", "harm", "glide", "crush", "grit" };
+
+// A whole text that is a finite number.
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto raw = text.trim().toStdString();
+
+    if (raw.empty())
+        return std::nullopt;
+
+    char* end = nullptr;
+    const auto value = std::strtod (raw.c_str(), &end);
+
+    if (end != raw.c_str() + raw.size() || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+juce::String factoryNames()
+{
+    juce::StringArray names;
+
+    for (const auto& preset : factoryPresets)
+        names.add (juce::String ("\"") + preset.name + "\"");
+
+    return names.joinIntoString (", ");
+}
+} // namespace
+
+int parseNoteName (const juce::String& text)
+{
+    static const juce::String letters ("CDEFGAB");
+    static const int pitchClasses[] = { 0, 2, 4, 5, 7, 9, 11 };
+    const auto t = text.trim();
+
+    if (t.length() < 2)
+        return -1;
+
+    const auto letter = letters.indexOfChar (juce::CharacterFunctions::toUpperCase (t[0]));
+
+    if (letter < 0)
+        return -1;
+
+    auto pitch = pitchClasses[letter];
+    auto rest = t.substring (1);
+
+    if (rest.startsWithChar ('#'))
+    {
+        ++pitch;
+        rest = rest.substring (1);
+    }
+    else if (rest.startsWithChar ('b'))
+    {
+        --pitch;
+        rest = rest.substring (1);
+    }
+
+    if (rest.isEmpty() || ! rest.trimCharactersAtStart ("-").containsOnly ("0123456789") || rest == "-")
+        return -1;
+
+    const auto note = (rest.getIntValue() + 2) * 12 + pitch;
+    return note >= 0 && note <= 127 ? note : -1;
+}
+
+std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error)
+{
+    RenderOptions options;
+    options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("out");
+    bool sourceGiven = false;
+
+    const auto fail = [&error] (const juce::String& message) -> std::optional<RenderOptions>
+    {
+        error = message;
+        return std::nullopt;
+    };
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& option = arguments[i];
+
+        if (option == "--help" || option == "-h")
+        {
+            options.showHelp = true;
+            return options;
+        }
+
+        if (option == "--all-factory")
+        {
+            if (sourceGiven)
+                return fail ("choose one of --preset, --preset-file and --all-factory");
+
+            options.source = RenderOptions::Source::allFactory;
+            sourceGiven = true;
+            continue;
+        }
+
+        if (! option.startsWith ("--"))
+            return fail ("unexpected argument \"" + option + "\" (see --help)");
+
+        if (i + 1 >= arguments.size())
+            return fail (option + " needs a value (see --help)");
+
+        const auto value = arguments[++i];
+
+        if (option == "--preset" || option == "--preset-file")
+        {
+            if (sourceGiven)
+                return fail ("choose one of --preset, --preset-file and --all-factory");
+
+            sourceGiven = true;
+
+            if (option == "--preset")
+            {
+                if (findFactoryPreset (value.toRawUTF8()) < 0)
+                    return fail ("unknown preset \"" + value + "\"; the factory presets are " + factoryNames());
+
+                options.source = RenderOptions::Source::factoryPreset;
+                options.presetName = value;
+            }
+            else
+            {
+                options.source = RenderOptions::Source::presetFile;
+                options.presetFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+
+                if (! options.presetFile.existsAsFile())
+                    return fail ("cannot read the preset file " + options.presetFile.getFullPathName());
+            }
+        }
+        else if (option == "--set")
+        {
+            const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto number = parseNumber (value.fromFirstOccurrenceOf ("=", false, false));
+
+            if (! value.containsChar ('=') || ! parameterIds.contains (id))
+                return fail ("unknown parameter in \"" + value + "\"; the parameters are " + parameterIds.joinIntoString (", "));
+
+            if (! number)
+                return fail ("the value of " + id + " must be a finite number, not \"" + value.fromFirstOccurrenceOf ("=", false, false) + "\"");
+
+            options.parameterValues.set (id, juce::String (*number));
+            options.parameterOrder.addIfNotAlreadyThere (id);
+        }
+        else if (option == "--notes")
+        {
+            for (const auto& name : juce::StringArray::fromTokens (value, ",", {}))
+            {
+                const auto note = parseNoteName (name);
+
+                if (note < 0)
+                    return fail ("cannot read the note name \"" + name.trim() + "\" (use names like C1, F#1, Bb0; C3 is MIDI note 60)");
+
+                options.notes.add (note);
+            }
+        }
+        else if (option == "--midi")
+        {
+            options.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+
+            if (! options.midiFile.existsAsFile())
+                return fail ("cannot read the MIDI file " + options.midiFile.getFullPathName());
+        }
+        else if (option == "--length" || option == "--sample-rate" || option == "--block-size" || option == "--seed")
+        {
+            const auto number = parseNumber (value);
+
+            if (option == "--length")
+            {
+                if (! number || *number <= 0.0 || *number > 60.0)
+                    return fail ("--length must be more than 0 and at most 60 seconds");
+
+                options.lengthSeconds = *number;
+            }
+            else if (option == "--sample-rate")
+            {
+                if (! number || *number < 8000.0 || *number > 384000.0)
+                    return fail ("--sample-rate must be from 8000 to 384000");
+
+                options.sampleRate = *number;
+            }
+            else if (option == "--block-size")
+            {
+                if (! number || *number < 1.0 || *number > 16384.0 || *number != std::floor (*number))
+                    return fail ("--block-size must be a whole number from 1 to 16384");
+
+                options.blockSize = static_cast<int> (*number);
+            }
+            else
+            {
+                if (! number || *number != std::floor (*number))
+                    return fail ("--seed must be a whole number");
+
+                options.seed = static_cast<juce::int64> (*number);
+            }
+        }
+        else if (option == "--bit-depth")
+        {
+            if (value == "16" || value == "24")
+                options.bitDepth = value.getIntValue();
+            else if (value == "32f")
+            {
+                options.bitDepth = 32;
+                options.floatingPoint = true;
+            }
+            else
+                return fail ("--bit-depth must be 16, 24 or 32f");
+        }
+        else if (option == "--out")
+        {
+            options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else
+        {
+            return fail ("unknown option " + option + " (see --help)");
+        }
+    }
+
+    if (options.midiFile != juce::File() && ! options.notes.isEmpty())
+        return fail ("choose either --notes or --midi");
+
+    if (options.midiFile == juce::File() && options.notes.isEmpty())
+        options.notes.add (36);
+
+    return options;
+}
+
+juce::String renderHelpText()
+{
+    return R"(brumora-render: bounce the Brumora 808 to WAV files without a DAW.
+
+Usage: brumora-render [sound] [what to play] [format] [--out FOLDER]
+
+Sound (one of; the default settings when none is given):
+  --preset NAME        a factory preset by its exact name     --preset "Trap 808"
+  --preset-file PATH   a user preset file saved by the plug-in --preset-file "My Bass.xml"
+  --all-factory        every factory preset, one after another
+  --set ID=VALUE       a parameter's plain value, applied after the preset;
+                       repeatable                             --set grit=0.4 --set gain=1.2
+                       IDs: sub boost gain speed spdOn pamt pspd pcurv stype attack
+                            decay sust rel fade punch dark harm glide crush grit
+
+What to play (one of; C1 when none is given):
+  --notes LIST         one-shots of these notes, C3 = MIDI 60 --notes C1,F#1,G1
+  --midi FILE          a standard MIDI file, all tracks, tempo map honoured
+                                                              --midi pattern.mid
+  --length SECONDS     longest one-shot, or the tail after the last MIDI event;
+                       a sound ends sooner once it stays below -90 dBFS for 50 ms
+                       (default 3)                            --length 2.5
+
+Format:
+  --sample-rate HZ     8000 to 384000 (default 48000)         --sample-rate 44100
+  --bit-depth DEPTH    16, 24 or 32f (default 24)             --bit-depth 32f
+  --block-size N       samples per processed block (default 512)
+  --seed N             noise seed; the same command writes the same files
+                       (default 808)                          --seed 7
+  --out FOLDER         where the files go (default ./out)     --out pack
+
+Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
+"<preset> - <midi file>.wav" per pattern, manifest.csv and overview.png, and
+prints a table of what it wrote. Mistakes in the command exit with code 2.
+)";
+}

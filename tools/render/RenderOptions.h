@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+
+// What one run of the renderer was asked to do, checked before anything is
+// rendered or written.
+struct RenderOptions
+{
+    enum class Source
+    {
+        defaults,
+        factoryPreset,
+        presetFile,
+        allFactory
+    };
+
+    Source source = Source::defaults;
+    juce::String presetName;
+    juce::File presetFile;
+    juce::StringPairArray parameterValues; // identifier -> plain value, in the order given
+    juce::StringArray parameterOrder;
+
+    juce::Array<int> notes;
+    juce::File midiFile;
+
+    double lengthSeconds = 3.0;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int bitDepth = 24;
+    bool floatingPoint = false;
+    juce::int64 seed = 808;
+    juce::File outputFolder;
+    bool showHelp = false;
+};
+
+// Parses the command line. On a mistake returns nothing and sets error to a
+// one-line message.
+std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error);
+
+juce::String renderHelpText();
+
+// Note names with C3 = 60 (sharps or flats); -1 when the text is no note.
+int parseNoteName (const juce::String& text);

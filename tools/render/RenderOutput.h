@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// One file the renderer wrote, with the numbers of its table row.
+struct RenderedFile
+{
+    juce::String preset, note;
+    juce::File file;
+    double lengthSeconds = 0.0;
+    float peakDb = -120.0f, rmsDb = -120.0f;
+    juce::AudioBuffer<float> audio;
+};
+
+namespace RenderOutput
+{
+// A WAV file written beside the target and moved over it only when complete;
+// rootNote goes into the sampler chunk. False, with nothing left behind, on failure.
+bool writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, int rootNote);
+
+// The table of written files, as text for the terminal and as CSV.
+juce::String table (const juce::Array<RenderedFile>& files);
+bool writeManifest (const juce::File& target, const juce::Array<RenderedFile>& files);
+
+// A grid of small waveform pictures, one per file, with preset and note names.
+bool writeOverview (const juce::File& target, const juce::Array<RenderedFile>& files);
+
+// A name safe as part of a file name on every system.
+juce::String fileNamePart (const juce::String& name);
+} // namespace RenderOutput

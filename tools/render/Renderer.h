@@ -1,0 +1,35 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include "processor/BrumoraAudioProcessor.h"
+
+// One sound to render: a name for the files and how to set up a processor.
+struct Sound
+{
+    juce::String name;
+    int factoryRow = -1;                      // a factory preset, or -1
+    std::shared_ptr<juce::XmlElement> preset; // a user preset file's element, or none
+};
+
+// Renders sounds through a freshly prepared processor each time, exactly as a
+// host would play it, so the same command always writes the same audio.
+class Renderer
+{
+public:
+    explicit Renderer (const RenderOptions& optionsToUse);
+
+    // A one-shot of a host note: it ends once it has stayed below -90 dBFS for
+    // 50 ms, or at the length limit, with a 5 ms fade so it never ends in a click.
+    juce::AudioBuffer<float> renderNote (const Sound& sound, int note) const;
+
+    // A MIDI sequence (times in seconds), followed by a tail of at most the length limit.
+    juce::AudioBuffer<float> renderSequence (const Sound& sound, const juce::MidiMessageSequence& sequence) const;
+
+private:
+    std::unique_ptr<BrumoraAudioProcessor> createProcessor (const Sound& sound) const;
+    juce::AudioBuffer<float> render (BrumoraAudioProcessor& processor, const juce::MidiBuffer& events,
+                                     int lastEventSample, int maxSamples) const;
+
+    const RenderOptions& options;
+};
