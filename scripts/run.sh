@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and installs the plug-ins for the current user, then plays a
-# short self-check note through the built VST3 and prints its level.
+# Sets up, builds and installs the plug-ins for the current user, plays a
+# self-check note through the built VST3, and renders a demo into out/: an 808
+# pattern with the default sound and a pack of every factory preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,12 @@ echo "run: standalone program at $(realpath "$artefacts/Standalone/Brumora")"
 echo "run: self-check render through the built VST3"
 "$build_dir/tests/BrumoraHostTests" --gtest_brief=1 \
     --gtest_filter='Formats/PluginHost.RendersAFiniteAudibleNote/VST3'
+
+echo "run: rendering the demo pattern into out/demo"
+"$build_dir/brumora-render" --midi assets/demo/808-pattern.mid --out out/demo
+
+echo "run: rendering every factory preset at C1, F1 and G1 into out/pack"
+"$build_dir/brumora-render" --all-factory --notes C1,F1,G1 --out out/pack
+
+echo "run: demo pattern $(realpath "out/demo/Default - 808-pattern.wav")"
+echo "run: pack overview $(realpath out/pack/overview.png)"
