@@ -3,6 +3,7 @@
 #include "editor/BrumoraAudioProcessorEditor.h"
 #include "platform/PresetFolder.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,10 @@ TEST (UserPresets, SaveWritesTheFileAndLoadRestoresEverything)
     EXPECT_TRUE (editor->presetNameEditor.isEmpty());
     EXPECT_EQ (source.processor.getCurrentPresetName(), "Night Drive");
 
+    // Shortly afterwards the list holds the new preset, selected.
+    TestSupport::runMessageLoopFor (120);
+    EXPECT_EQ (editor->userPresetBox.getText(), "Night Drive");
+
     const auto file = source.presetFolder.getFile().getChildFile ("Night Drive.xml");
     ASSERT_TRUE (file.existsAsFile());
     const auto xml = juce::parseXML (file);
@@ -131,6 +136,8 @@ TEST (UserPresets, ListingFollowsTheFolder)
         editor->presetNameEditor.setText (name);
         ASSERT_TRUE (editor->saveUserPreset());
     }
+
+    TestSupport::runMessageLoopFor (120);
 
     folder.getChildFile ("a.b.xml").replaceWithText ("<Brumora_Preset/>");
     folder.getChildFile ("notes.txt").replaceWithText ("not a preset");
@@ -241,6 +248,35 @@ TEST (UserPresets, BadFilesChangeNothing)
     }
 }
 
+// Inputs found by fuzzing that sent the framework's XML parser past the end
+// of its text or into an endless loop: read as damaged, quickly, every time.
+TEST (UserPresets, DamagedFilesFoundByFuzzingChangeNothing)
+{
+    const auto damaged = juce::File (BRUMORA_TEST_DATA_DIR).getChildFile ("damaged");
+
+    for (const auto* name : { "preset-overread.xml", "preset-parser-hang.xml" })
+    {
+        SCOPED_TRACE (name);
+        ProcessorHarness harness;
+        const auto before = parameterValues (harness.processor);
+        const auto file = damaged.getChildFile (name);
+        ASSERT_TRUE (file.existsAsFile());
+
+        EXPECT_EQ (PresetParameters::readUserPresetFile (file), nullptr);
+
+        juce::MemoryBlock contents;
+        file.loadFileAsData (contents);
+        juce::MemoryBlock state;
+        state.append ("VC2!", 4);
+        const auto length = static_cast<juce::uint32> (contents.getSize());
+        state.append (&length, 4);
+        state.append (contents.getData(), contents.getSize());
+        harness.processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+        EXPECT_EQ (parameterValues (harness.processor), before);
+    }
+}
+
 TEST (PresetBrowser, ChoosingAFactoryPresetRestartsAndNamesIt)
 {
     ProcessorHarness harness;
@@ -269,6 +305,7 @@ TEST (PresetBrowser, ChoosingAUserPresetLoadsItWithoutRestarting)
     harness.set ("gain", 2.0f);
     editor->presetNameEditor.setText ("Mine");
     ASSERT_TRUE (editor->saveUserPreset());
+    TestSupport::runMessageLoopFor (120);
     editor->refreshUserPresetList();
     harness.set ("gain", 0.5f);
 
@@ -294,9 +331,11 @@ TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
     editor->presetNameEditor.setText ("Mine");
     harness.set ("crush", 0.9f);
     ASSERT_TRUE (editor->saveUserPreset());
-    editor->refreshUserPresetList();
+    TestSupport::runMessageLoopFor (120);
     harness.set ("crush", 0.0f);
 
+    const auto factorySelection = editor->factoryPresetBox.getSelectedId();
+    const auto userSelection = editor->userPresetBox.getSelectedId();
     auto& preview = *editor->presetPreviewLookAndFeel;
     highlight (preview, "Trap 808");
     EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
@@ -316,8 +355,8 @@ TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
 
     EXPECT_EQ (editor->currentPresetLabel.getText(), "DEFAULT");
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Mine") << "as the save left it";
-    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), 1);
-    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), factorySelection);
+    EXPECT_EQ (editor->userPresetBox.getSelectedId(), userSelection);
 }
 
 TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)

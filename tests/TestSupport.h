@@ -18,6 +18,18 @@ inline void runPostedCalls()
     }
 }
 
+// Runs the message loop for a while, so that timers and delayed calls fire.
+inline void runMessageLoopFor (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        runPostedCalls();
+        juce::Thread::sleep (2);
+    }
+}
+
 // Pictures for a developer to look at, written to pictures/ beside the test program.
 inline void savePicture (const juce::Image& image, const juce::String& name)
 {

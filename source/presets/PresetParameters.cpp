@@ -2,6 +2,7 @@
 
 #include "FactoryPresets.h"
 #include "processor/BrumoraAudioProcessor.h"
+#include "processor/XmlInput.h"
 
 namespace
 {
@@ -141,7 +142,7 @@ std::unique_ptr<juce::XmlElement> createUserPreset (const BrumoraAudioProcessor&
 
 std::unique_ptr<juce::XmlElement> readUserPresetFile (const juce::File& file)
 {
-    auto preset = juce::parseXML (file);
+    auto preset = XmlInput::parseFile (file);
     return preset != nullptr && preset->hasTagName (presetTag) ? std::move (preset) : nullptr;
 }
 } // namespace PresetParameters

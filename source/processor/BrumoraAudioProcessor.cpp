@@ -2,6 +2,7 @@
 
 #include "MidiEvents.h"
 #include "ProjectState.h"
+#include "XmlInput.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
 
 namespace
@@ -287,7 +288,7 @@ void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 // An open window catches up later, on the message thread.
 void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = XmlInput::parseStateBlock (data, sizeInBytes);
 
     if (xml == nullptr || ! ProjectState::apply (*this, *xml))
         return;

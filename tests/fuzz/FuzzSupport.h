@@ -15,7 +15,8 @@ inline BrumoraAudioProcessor& processor()
 {
     static juce::ScopedJuceInitialiser_GUI juceInitialiser;
     static BrumoraAudioProcessor instance;
-    static const bool prepared = [] {
+    static const bool prepared = []
+    {
         instance.prepareToPlay (48000.0, 512);
         return true;
     }();
