@@ -1,5 +1,6 @@
 #include "AudioMeasures.h"
 #include "ProcessorHarness.h"
+#include "processor/VoiceEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -39,34 +40,76 @@ TEST (Envelope, SustainShapesTheDecay)
     EXPECT_NEAR (level (held, 0.75, 0.77) - level (held, 0.55, 0.57), 20.0 * std::log10 (std::exp (-0.2 / 0.2) * std::exp (-0.2 / 2.001)), 1.5);
 }
 
+namespace
+{
+// The voice on parameters without the plug-in's 0.01 step, so that values
+// right at a stage's threshold can be played.
+struct ContinuousParameters
+{
+    std::vector<std::unique_ptr<juce::AudioParameterFloat>> floats;
+    juce::AudioParameterBool speedActive { "spdOn", "Speed Active", false };
+    juce::AudioParameterChoice pitchCurve { "pcurv", "Pitch Curve", { "Linear", "Exponential" }, 0 };
+    VoiceParameters voice;
+
+    ContinuousParameters()
+    {
+        const auto make = [this] (const char* id, float minimum, float maximum, float value)
+        {
+            floats.push_back (std::make_unique<juce::AudioParameterFloat> (id, id, juce::NormalisableRange<float> (minimum, maximum), value));
+            return floats.back().get();
+        };
+
+        voice = { make ("sub", 0, 4, 1), make ("boost", 0, 4, 0.2f), make ("gain", 0.1f, 4, 0.5f), make ("speed", 0.1f, 2, 0.3f), &speedActive,
+                  make ("pamt", 0, 1, 0.35f), make ("pspd", 0, 2, 0.2f), &pitchCurve, make ("attack", 0.01f, 0.5f, 0.01f),
+                  make ("decay", 0, 4, 0.25f), make ("sust", 0, 4, 1), make ("rel", 0, 5, 0.3f), make ("fade", 0, 1, 0.5f),
+                  make ("punch", 0, 1, 0.1f), make ("dark", 0, 1, 0), make ("harm", 0, 1, 0), make ("glide", 0, 1, 0.05f),
+                  make ("crush", 0, 1, 0), make ("grit", 0, 1, 0) };
+    }
+
+    juce::AudioParameterFloat& operator[] (const juce::String& id)
+    {
+        for (auto& p : floats)
+            if (p->getParameterID() == id)
+                return *p;
+
+        throw std::invalid_argument (id.toStdString());
+    }
+};
+
+std::vector<float> renderVoice (const char* id, float value)
+{
+    ContinuousParameters parameters;
+    parameters[id] = value;
+    VoiceEngine engine (parameters.voice);
+    engine.prepare (48000.0);
+    engine.seedRandom (3);
+    engine.takeNoteFromScan (64);
+
+    std::atomic<int> lastNote { 0 };
+    juce::MidiBuffer none;
+    juce::AudioBuffer<float> block (1, 480);
+    std::vector<float> out;
+
+    for (int b = 0; b < 20; ++b)
+    {
+        engine.render (block, none, lastNote);
+        out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 480);
+    }
+
+    return out;
+}
+} // namespace
+
 // Each optional stage is skipped at or below its threshold: the output is
 // bit-identical to the stage at zero, and just above it is not.
 TEST (ToneChain, StagesBypassAtTheirThresholds)
 {
-    struct Case
+    for (const auto* id : { "grit", "crush", "boost" })
     {
-        const char* id;
-        float atThreshold;
-        float above;
-    };
-
-    const Case cases[] = { { "grit", 0.0001f, 0.01f }, { "crush", 0.0001f, 0.01f }, { "boost", 0.0001f, 0.01f } };
-
-    const auto renderWith = [] (const char* id, float value)
-    {
-        ProcessorHarness harness;
-        harness.processor.seedRandomGenerators (3);
-        harness.set ("dark", 0.0f);
-        harness.set (id, value);
-        return harness.render (9600, { { 0, true, 40 } });
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.id);
-        const auto off = renderWith (c.id, 0.0f);
-        EXPECT_EQ (renderWith (c.id, c.atThreshold), off);
-        EXPECT_NE (renderWith (c.id, c.above), off);
+        SCOPED_TRACE (id);
+        const auto off = renderVoice (id, 0.0f);
+        EXPECT_EQ (renderVoice (id, 0.0001f), off);
+        EXPECT_NE (renderVoice (id, 0.00011f), off);
     }
 }
 
