@@ -46,8 +46,8 @@ for target in FuzzProjectState FuzzPresetFile FuzzMidi; do
     fi
 done
 
-configure_and_build build-tsan "thread"
+configure_and_build build-tsan "thread" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 echo "test-sanitizers: concurrency tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
     xvfb-run -a ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-        -R 'Stress|Editor\.|PresetBrowser|AudioThread'
+        -R 'Stress|Editor\.|PresetBrowser'

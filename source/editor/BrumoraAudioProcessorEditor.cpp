@@ -136,11 +136,16 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
 BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 {
-    // No block may find this window any more, nor still be posting to it.
-    audioProcessor.detachEditor (*this);
+    // No block may find this window any more, nor still be posting to it. The
+    // on-screen keyboard listens to the keyboard state that blocks feed on the
+    // audio thread, so it goes while no block runs.
+    audioProcessor.detachEditor (*this, [this]
+                                 {
+                                     audioProcessor.keyboardState.removeListener (this);
+                                     keyboardComponent.reset();
+                                 });
 
     stopTimer();
-    audioProcessor.keyboardState.removeListener (this);
 
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &userPresetBox, &frequencyValue, &frequencyCaption,
                                                                      &noteValue, &noteCaption, &rmsValue, &rmsCaption, &centsValue,

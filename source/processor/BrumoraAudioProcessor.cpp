@@ -181,10 +181,11 @@ void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buf
                                      });
 }
 
-void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor)
+void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent)
 {
     editorBeingDeleted (&editor);
     const juce::ScopedLock lock (voiceLock);
+    releaseWhileSilent();
 }
 
 // A test note asked for by the window starts at the block's first sample. An

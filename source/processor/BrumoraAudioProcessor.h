@@ -61,8 +61,10 @@ public:
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
 
-    // Called first by a closing window: afterwards no block finds it or posts to it.
-    void detachEditor (juce::AudioProcessorEditor& editor);
+    // Called first by a closing window: afterwards no block finds it or posts to
+    // it. releaseWhileSilent runs while no block is being processed, for what
+    // the audio thread could otherwise still call into, such as keyboard listeners.
+    void detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent);
 
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
