@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (with
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer (with
 # clang, which also builds the fuzz targets) and runs the whole in-process test
 # suite and a short run of every fuzzer; then builds with ThreadSanitizer and
 # runs the tests where threads meet. Any report ends the run with a failure.
@@ -10,13 +10,17 @@ cd "$(dirname "$0")/.."
 supp="$PWD/tests/sanitizers"
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
+# Only the programs that run here are built, at -O1: the instrumented
+# framework is most of the build time, and -O1 keeps reports readable.
 configure_and_build() {
-    local dir=$1 sanitizers=$2
-    shift 2
+    local dir=$1 sanitizers=$2 targets=$3
+    shift 3
     echo "test-sanitizers: building $dir with $sanitizers"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRUMORA_SANITIZE="$sanitizers" \
-        -DBRUMORA_BUILD_BENCHMARKS=OFF "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DBRUMORA_SANITIZE="$sanitizers" \
+        -DBRUMORA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "$@" >/dev/null
+    # shellcheck disable=SC2086
+    cmake --build "$dir" --parallel "$(nproc)" --target $targets
 }
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
@@ -24,7 +28,8 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 configure_and_build build-asan "address,undefined" \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DBRUMORA_FUZZ=ON
+    "BrumoraTests BrumoraAllocationTests BrumoraRenderToolTests FuzzProjectState FuzzPresetFile FuzzMidi" \
+    -DBRUMORA_FUZZ=ON
 
 echo "test-sanitizers: whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 xvfb-run -a ctest --test-dir build-asan --output-on-failure --timeout 900
@@ -46,7 +51,7 @@ for target in FuzzProjectState FuzzPresetFile FuzzMidi; do
     fi
 done
 
-configure_and_build build-tsan "thread" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+configure_and_build build-tsan "thread" "BrumoraTests"
 echo "test-sanitizers: concurrency tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
     xvfb-run -a ctest --test-dir build-tsan --output-on-failure --timeout 900 \

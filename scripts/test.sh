@@ -14,3 +14,6 @@ xvfb-run -a ctest --test-dir "$build_dir" --output-on-failure --timeout 600
 echo "test: Windows cross-build and its tests under Wine"
 bash scripts/build-windows.sh
 bash scripts/test-windows.sh
+
+echo "test: sanitizer builds and fuzzing"
+bash scripts/test-sanitizers.sh
