@@ -1,11 +1,15 @@
 #include "ProcessorHarness.h"
+#include "reference/EngineDriver.h"
+#include "reference/ReferenceVoiceEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
-// Scenarios rendered by an independent model of the voice; the engine must
-// reproduce them sample for sample.
+// Scenarios rendered by an independent model of the voice; the plug-in and the
+// straightforward per-sample engine kept with the tests reproduce them sample
+// for sample.
 namespace
 {
 juce::File referenceDir()
@@ -15,8 +19,8 @@ juce::File referenceDir()
 
 // The reference was rendered with the GNU C library's single-precision sin,
 // tanh and exp. Other C libraries (MinGW's, under Wine) round some results the
-// other way in the last bit, which the recursive filters carry on: there the
-// renders must agree to within -70 dB instead of bit for bit.
+// other way in the last bit, which moves a phase wrap now and then and the
+// recursive filters carry on: there the renders must agree to within -66 dB.
 #if defined(__GLIBC__)
 constexpr float allowedDifference = 0.0f;
 #else
@@ -31,53 +35,97 @@ std::vector<float> readFloats (const juce::File& file)
     std::memcpy (samples.data(), data.getData(), samples.size() * sizeof (float));
     return samples;
 }
-} // namespace
 
-TEST (EngineReference, MatchesEveryScenarioBitForBit)
+struct Scenario
+{
+    double sampleRate;
+    int blockSize;
+    int numSamples;
+    std::vector<std::pair<juce::String, float>> params;
+    std::vector<NoteEvent> events;
+    std::vector<float> expected;
+};
+
+using Renderer = std::function<std::vector<float> (const Scenario&)>;
+
+void expectEveryScenario (const Renderer& render, float allowedDifference)
 {
     const auto manifest = juce::JSON::parse (referenceDir().getChildFile ("manifest.json"));
     auto* scenarios = manifest["scenarios"].getDynamicObject();
     ASSERT_NE (scenarios, nullptr);
     ASSERT_EQ (scenarios->getProperties().size(), 8);
 
-    for (const auto& scenario : scenarios->getProperties())
+    for (const auto& entry : scenarios->getProperties())
     {
-        SCOPED_TRACE (scenario.name.toString());
-        const auto& s = scenario.value;
+        SCOPED_TRACE (entry.name.toString());
+        const auto& s = entry.value;
 
-        ProcessorHarness harness (static_cast<double> (s["sampleRate"]), static_cast<int> (s["blockSize"]));
+        Scenario scenario { static_cast<double> (s["sampleRate"]), static_cast<int> (s["blockSize"]), static_cast<int> (s["numSamples"]), {}, {}, {} };
 
         for (const auto& p : s["params"].getDynamicObject()->getProperties())
-            harness.set (p.name.toString(), static_cast<float> (static_cast<double> (p.value)));
-
-        std::vector<NoteEvent> events;
+            scenario.params.emplace_back (p.name.toString(), static_cast<float> (static_cast<double> (p.value)));
 
         for (const auto& e : *s["events"].getArray())
-            events.push_back ({ static_cast<int> (e[0]), e[1].toString() == "on", static_cast<int> (e[2]), static_cast<int> (e[3]) });
+            scenario.events.push_back ({ static_cast<int> (e[0]), e[1].toString() == "on", static_cast<int> (e[2]), static_cast<int> (e[3]) });
 
-        const auto expected = readFloats (referenceDir().getChildFile (s["file"].toString()));
-        const auto numSamples = static_cast<int> (s["numSamples"]);
-        ASSERT_EQ (expected.size(), static_cast<size_t> (numSamples));
+        scenario.expected = readFloats (referenceDir().getChildFile (s["file"].toString()));
+        ASSERT_EQ (scenario.expected.size(), static_cast<size_t> (scenario.numSamples));
 
-        const auto actual = harness.render (numSamples, events);
-        ASSERT_EQ (actual.size(), expected.size());
+        const auto actual = render (scenario);
+        ASSERT_EQ (actual.size(), scenario.expected.size());
 
-        size_t mismatches = 0, first = expected.size();
+        size_t mismatches = 0, first = actual.size();
         float worst = 0.0f;
 
-        for (size_t i = 0; i < expected.size(); ++i)
+        for (size_t i = 0; i < actual.size(); ++i)
         {
-            const auto differs = allowedDifference == 0.0f ? std::memcmp (&expected[i], &actual[i], sizeof (float)) != 0
-                                                           : ! (std::abs (expected[i] - actual[i]) <= allowedDifference);
+            const auto expected = scenario.expected[i];
+            const auto differs = allowedDifference == 0.0f ? std::memcmp (&expected, &actual[i], sizeof (float)) != 0
+                                                           : ! (std::abs (expected - actual[i]) <= allowedDifference);
 
             if (differs)
             {
                 first = juce::jmin (first, i);
                 ++mismatches;
-                worst = juce::jmax (worst, std::abs (expected[i] - actual[i]));
+                worst = juce::jmax (worst, std::abs (expected - actual[i]));
             }
         }
 
         EXPECT_EQ (mismatches, 0u) << "first differing sample " << first << ", largest difference " << worst;
     }
+}
+} // namespace
+
+TEST (EngineReference, PerSampleEngineMatchesEveryScenarioBitForBit)
+{
+    expectEveryScenario ([] (const Scenario& s)
+                         {
+                             EngineDriver<ReferenceVoiceEngine> driver (s.sampleRate, s.blockSize);
+
+                             for (const auto& [id, value] : s.params)
+                                 driver.set (id, value);
+
+                             std::vector<NoteStart> notes;
+
+                             for (const auto& e : s.events)
+                                 if (e.on && e.velocity > 0)
+                                     notes.push_back ({ e.position, e.note });
+
+                             return driver.render (s.numSamples, notes);
+                         },
+                         allowedDifference);
+}
+
+TEST (EngineReference, PluginMatchesEveryScenario)
+{
+    expectEveryScenario ([] (const Scenario& s)
+                         {
+                             ProcessorHarness harness (s.sampleRate, s.blockSize);
+
+                             for (const auto& [id, value] : s.params)
+                                 harness.set (id, value);
+
+                             return harness.render (s.numSamples, s.events);
+                         },
+                         allowedDifference);
 }

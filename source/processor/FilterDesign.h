@@ -2,13 +2,44 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Second-order designs written into the filter's own coefficient object, so a
-// redesign never allocates (the dark shelf is redesigned on the audio thread
-// every block). Every cutoff is kept below 0.45 of the sample rate: at low
-// sample rates a design at or above Nyquist would be unstable.
+// A second-order section in transposed direct form II, with the framework
+// filter's arithmetic in the same order. Coefficients and state are plain
+// members so a block loop keeps them in registers.
+struct Biquad
+{
+    float process (float x) noexcept
+    {
+        const auto out = b0 * x + s0;
+        s0 = b1 * x - a1 * out + s1;
+        s1 = b2 * x - a2 * out;
+        return out;
+    }
+
+    void reset() noexcept { s0 = s1 = 0.0f; }
+
+    // Takes { b0, b1, b2, a0, a1, a2 } and normalises it through the
+    // framework's coefficient object, which keeps its storage: a redesign
+    // never allocates (the dark shelf is redesigned on the audio thread every block).
+    void assign (const std::array<float, 6>& values)
+    {
+        design = values;
+        const auto* c = design.getRawCoefficients();
+        b0 = c[0];
+        b1 = c[1];
+        b2 = c[2];
+        a1 = c[3];
+        a2 = c[4];
+    }
+
+    juce::dsp::IIR::Coefficients<float> design { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float s0 = 0.0f, s1 = 0.0f;
+};
+
+// Butterworth-like second-order designs. Every cutoff is kept below 0.45 of
+// the sample rate: at low sample rates a design at or above Nyquist would be unstable.
 namespace FilterDesign
 {
-using Filter = juce::dsp::IIR::Filter<float>;
 using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 constexpr float butterworthQ = 0.707f;
@@ -18,26 +49,25 @@ inline float limitCutoff (double sampleRate, float frequency) noexcept
     return juce::jmin (frequency, static_cast<float> (sampleRate * 0.45));
 }
 
-// A second-order identity with cleared state: the filter passes its input
-// unchanged and every later design keeps the order, so nothing is reallocated.
-inline void passThrough (Filter& filter)
+// An identity with cleared state: the section passes its input unchanged.
+inline void passThrough (Biquad& filter)
 {
-    *filter.coefficients = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+    filter.assign ({ 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f });
     filter.reset();
 }
 
-inline void lowPass (Filter& filter, double sampleRate, float frequency)
+inline void lowPass (Biquad& filter, double sampleRate, float frequency)
 {
-    *filter.coefficients = Designs::makeLowPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
+    filter.assign (Designs::makeLowPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ));
 }
 
-inline void highPass (Filter& filter, double sampleRate, float frequency)
+inline void highPass (Biquad& filter, double sampleRate, float frequency)
 {
-    *filter.coefficients = Designs::makeHighPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
+    filter.assign (Designs::makeHighPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ));
 }
 
-inline void lowShelf (Filter& filter, double sampleRate, float frequency, float gainFactor)
+inline void lowShelf (Biquad& filter, double sampleRate, float frequency, float gainFactor)
 {
-    *filter.coefficients = Designs::makeLowShelf (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ, gainFactor);
+    filter.assign (Designs::makeLowShelf (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ, gainFactor));
 }
 } // namespace FilterDesign

@@ -1,15 +1,12 @@
 #include "ToneChain.h"
 
-#include "FilterDesign.h"
-
 namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 }
 
-ToneChain::ToneChain (const VoiceParameters& parametersToUse, juce::Random& sharedRandom)
-    : parameters (parametersToUse),
-      random (sharedRandom)
+ToneChain::ToneChain (const VoiceParameters& parametersToUse)
+    : parameters (parametersToUse)
 {
     for (auto* filter : { &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &darkShelf })
         FilterDesign::passThrough (*filter);
@@ -39,123 +36,89 @@ void ToneChain::prepare (double sampleRate)
 
 void ToneChain::beginBlock()
 {
-    const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * readPlain (parameters.dark));
-    FilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
-}
+    grit = readPlain (parameters.grit);
+    punch = readPlain (parameters.punch);
+    dark = readPlain (parameters.dark);
+    crush = readPlain (parameters.crush);
+    gain = readPlain (parameters.gain);
+    fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
 
-float ToneChain::process (float x, float noteTime)
-{
-    x = processGrit (x);
-    x = processPunch (x);
-    x = processBody (x);
-    x = processDark (x);
-    x = processCrush (x);
-    const auto shelved = darkShelf.processSample (processDcAndSmoothing (x));
-    return processOutput (shelved, noteTime);
-}
+    gritOn = grit > 0.0001f;
+    punchOn = punch > 0.001f;
+    darkOn = dark > 0.0001f;
+    crushOn = crush > 0.0001f;
 
-// Driven high band mixed back in; the high-pass is designed on first use only.
-float ToneChain::processGrit (float x)
-{
-    const auto amount = readPlain (parameters.grit);
-
-    if (! (amount > 0.0001f))
-        return x;
-
-    if (! gritHighPassReady)
+    // The grit high-pass is designed on first use only.
+    if (gritOn && ! gritHighPassReady)
     {
         FilterDesign::highPass (gritHighPass, currentSampleRate, 220.0f);
         gritHighPassReady = true;
     }
 
-    const auto h = gritHighPass.processSample (std::tanh ((8.0f * amount + 2.0f) * x));
-    return (1.0f - 0.7f * amount) * x + 0.7f * amount * h;
+    gritDrive = 8.0f * grit + 2.0f;
+    crushHoldLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
+    crushNoiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
+    crushDrive = 10.0f * crush + 2.0f;
+    crushBlend = crush * crush;
+
+    const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
+    FilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
 }
 
-float ToneChain::processPunch (float x) const
+void ToneChain::prepareRun (const float* noteTimes, const float* darkNoise, int numSamples)
 {
-    const auto amount = readPlain (parameters.punch);
+    runDarkNoise = darkNoise;
 
-    if (! (amount > 0.001f))
-        return x;
+    if (darkOn)
+    {
+        const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
 
-    return x + amount * (std::tanh (2.2f * x) - x);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            darkRing[i] = darkOscPhase;
+            darkOscPhase += step;
+
+            if (darkOscPhase > twoPi)
+                darkOscPhase -= twoPi;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            darkRing[i] = std::sin (darkRing[i]) + 0.5f * std::sin (2.0f * darkRing[i]);
+    }
+
+    if (crushOn)
+    {
+        const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            crushNoise[i] = 2.0f * crushRandom.nextFloat() - 1.0f;
+            crushLfoPhase += step;
+
+            if (crushLfoPhase > twoPi)
+                crushLfoPhase -= twoPi;
+
+            crushWobble[i] = crushLfoPhase;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            crushWobble[i] = 0.6f + 0.4f * std::sin (crushWobble[i]);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        fades[i] = std::exp (-noteTimes[i] / fadeTime);
 }
 
-// Always on: the saturated 80-300 Hz band thickens the body of the note.
-float ToneChain::processBody (float x)
+// The note's overall fade into a saturator normalised so that small signals
+// keep their level, with a hard ceiling below full scale.
+void ToneChain::finishRun (float* samples, int numSamples) const
 {
-    const auto band = bodyHighPass.processSample (x);
-    return x + 0.25f * bodyLowPass.processSample (std::tanh (4.0f * band));
-}
+    const auto normalisation = std::tanh (1.1f);
 
-// Ring-modulated and noise-excited texture above 1200 Hz.
-float ToneChain::processDark (float x)
-{
-    const auto amount = readPlain (parameters.dark);
-
-    if (! (amount > 0.0001f))
-        return x;
-
-    const auto hi = darkHighPass.processSample (x);
-    const auto lo = x - hi;
-
-    const auto p = darkOscPhase;
-    const auto ring = std::sin (p) + 0.5f * std::sin (2.0f * p);
-    darkOscPhase += twoPi * 5600.0f / static_cast<float> (currentSampleRate);
-
-    if (darkOscPhase > twoPi)
-        darkOscPhase -= twoPi;
-
-    const auto w = 2.0f * random.nextFloat() - 1.0f;
-    const auto excited = ring * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseHighPass.processSample (w);
-
-    return (1.0f - 0.3f * amount) * hi + 0.3f * amount * excited + lo;
-}
-
-// Sample-and-hold with noise, saturation and a wobbling level, low-passed and
-// blended in by the square of the amount.
-float ToneChain::processCrush (float x)
-{
-    const auto amount = readPlain (parameters.crush);
-
-    if (! (amount > 0.0001f))
-        return x;
-
-    const auto holdLength = static_cast<int> (std::round (5.0f * amount + 1.0f));
-
-    if (++crushCounter >= holdLength)
-        crushCounter = 0;
-
-    if (crushCounter == 0)
-        crushHeld = x;
-
-    auto m = crushHeld + (2.0f * crushRandom.nextFloat() - 1.0f) * (0.00001f + (0.03f - 0.00001f) * amount);
-    m = m + amount * (std::tanh ((10.0f * amount + 2.0f) * m) - m);
-
-    crushLfoPhase += static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * amount + 20.0) / currentSampleRate);
-
-    if (crushLfoPhase > twoPi)
-        crushLfoPhase -= twoPi;
-
-    const auto wobbled = m * (0.6f + 0.4f * std::sin (crushLfoPhase));
-    const auto blend = amount * amount;
-    return (1.0f - blend) * x + blend * crushLowPass.processSample (wobbled);
-}
-
-float ToneChain::processDcAndSmoothing (float x)
-{
-    dcEstimate = 0.9999f * dcEstimate + (1.0f - 0.9999f) * x;
-    smoothedOutput = 0.99f * (x - dcEstimate) + 0.01f * smoothedOutput;
-    return smoothedOutput;
-}
-
-// Gain with the note's overall fade into a saturator normalised so that small
-// signals keep their level, with a hard ceiling below full scale.
-float ToneChain::processOutput (float shelved, float noteTime) const
-{
-    const auto fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
-    const auto fade = std::exp (-noteTime / fadeTime);
-    const auto o = std::tanh (1.1f * readPlain (parameters.gain) * shelved * fade) / std::tanh (1.1f);
-    return juce::jlimit (-0.97f, 0.97f, o);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto o = std::tanh (1.1f * gain * samples[i] * fades[i]) / normalisation;
+        o = o < -0.97f ? -0.97f : o;
+        samples[i] = o > 0.97f ? 0.97f : o;
+    }
 }

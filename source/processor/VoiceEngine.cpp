@@ -1,6 +1,5 @@
 #include "VoiceEngine.h"
 
-#include "FilterDesign.h"
 #include "MidiEvents.h"
 
 namespace
@@ -13,6 +12,41 @@ enum RetriggerState
     fadingOut = 1,
     fadingIn = 2
 };
+
+// Saturated main tone, optional harmonic blend, a second-harmonic layer and
+// the noisy sub tone, for a run of phases. A blend or sub level of zero adds
+// exactly nothing, so those terms are skipped then.
+template <bool withHarmonics, bool withSub>
+void renderWaveform (const float* phases, const float* noise, float* out, int numSamples, float harmonics, float sub)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto p = phases[i];
+        const auto sin2 = std::sin (2.0f * p);
+
+        const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
+        const auto b = std::sin (p + 0.5f * sin2);
+        const auto mainTone = std::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * std::sin (0.35f * p));
+        auto tone = mainTone;
+
+        if constexpr (withHarmonics)
+        {
+            const auto harmonicTone = std::sin (p + 0.5f * std::sin (1.6f * p));
+            tone = mainTone + harmonics * ((0.5f * mainTone + 0.25f * harmonicTone) - mainTone);
+        }
+
+        auto y = tone + 0.12f * sin2;
+
+        if constexpr (withSub)
+        {
+            const auto subTone = std::tanh (1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p)));
+            const auto noiseValue = 0.003f * (2.0f * noise[i] - 1.0f);
+            y = y + sub * ((1.0f + 0.02f * std::sin (0.15f * p)) * subTone + noiseValue);
+        }
+
+        out[i] = y;
+    }
+}
 } // namespace
 
 VoiceEngine::VoiceEngine (const VoiceParameters& parametersToUse)
@@ -65,119 +99,165 @@ void VoiceEngine::seedRandom (juce::int64 seed)
     toneChain.seedCrushRandom (seed + 1);
 }
 
+VoiceEngine::BlockSettings VoiceEngine::readSettings() const
+{
+    BlockSettings s {};
+    s.speedFactor = parameters.speedActive->get() ? readPlain (parameters.speed) : 1.0f;
+    s.phaseScale = s.speedFactor / static_cast<float> (currentSampleRate);
+    s.sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+
+    s.dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
+    s.exponentialDrop = parameters.pitchCurve->getIndex() == 1;
+    s.kickDepth = 2.0f + 0.4f * readPlain (parameters.punch);
+    s.rampTime = 0.2f * readPlain (parameters.glide) + 0.01f;
+    s.pitchAmount = readPlain (parameters.pitchAmount);
+
+    s.harmonics = readPlain (parameters.harmonics);
+    s.sub = readPlain (parameters.sub);
+    s.boost = readPlain (parameters.boost);
+
+    s.attack = juce::jmax (readPlain (parameters.attack), 0.5f * s.sampleStep);
+    s.decay = juce::jmax (readPlain (parameters.decay), 0.003f);
+    s.sustain = readPlain (parameters.sustain);
+    s.release = juce::jmax (readPlain (parameters.release), 0.01f);
+    return s;
+}
+
 void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-    const auto speedFactor = parameters.speedActive->get() ? readPlain (parameters.speed) : 1.0f;
-    const auto phaseScale = speedFactor / static_cast<float> (currentSampleRate);
-    const auto sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+    const auto settings = readSettings();
     toneChain.beginBlock();
 
-    buffer.clear();
-    auto* const* channels = buffer.getArrayOfWritePointers();
     auto nextEvent = events.cbegin();
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const auto runLength = juce::jmin (chunkSize, numSamples - start);
+
+        runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber);
+        computeWaveform (settings, runLength);
+        computeEnvelope (settings, runLength);
+        toneChain.prepareRun (noteTimes, darkNoise, runLength);
+        runRecursiveStages (settings, runLength);
+        toneChain.finishRun (signal, runLength);
+
+        for (int i = 0; i < runLength; ++i)
+            signal[i] *= fadeGains[i];
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy (signal, signal + runLength, channels[channel] + start);
+    }
+}
+
+// Sample by sample, in the order a per-sample render would meet them: note
+// starts at their positions, the phase increment and its accumulation (the
+// wrap points decide where the waveform's non-integer terms jump), the
+// retrigger fade and both noise draws (the waveform's, then the dark stage's).
+void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
+                               juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber)
+{
+    const auto drawsDarkNoise = toneChain.usesDarkNoise();
 
     for (int i = 0; i < numSamples; ++i)
     {
-        for (; nextEvent != events.cend() && (*nextEvent).samplePosition <= i; ++nextEvent)
-            if ((*nextEvent).samplePosition == i && MidiEvents::isNoteStart (*nextEvent))
+        const auto position = start + i;
+
+        for (; nextEvent != endEvent && (*nextEvent).samplePosition <= position; ++nextEvent)
+            if ((*nextEvent).samplePosition == position && MidiEvents::isNoteStart (*nextEvent))
                 startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
 
-        const auto increment = computePhaseIncrement (phaseScale);
-        const auto y = processBoost (computeWaveform());
-
-        // The phase wraps once per cycle and every waveform term, including the
-        // non-integer multiples, reads the wrapped value: the jump at the wrap is
-        // part of the timbre.
+        const auto increment = computePhaseIncrement (s);
+        phases[i] = phase;
         phase += increment;
 
         if (phase >= twoPi)
             phase -= twoPi;
 
-        const auto x = computeEnvelope (sampleStep) * y * speedFactor;
-        const auto out = toneChain.process (x, noteTime) * retriggerGain();
+        noteTimes[i] = noteTime;
+        fadeGains[i] = retriggerGain();
+        toneNoise[i] = random.nextFloat();
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            channels[channel][i] = out;
+        if (drawsDarkNoise)
+            darkNoise[i] = random.nextFloat();
 
         updateRetrigger();
-        noteTime += sampleStep;
-        clickTime += sampleStep;
+        noteTime += s.sampleStep;
+        clickTime += s.sampleStep;
     }
 }
 
 // Instantaneous frequency: a short onset kick, a glide ramp up from zero and
 // the pitch drop from (1 + amount) times the note down to the note.
-float VoiceEngine::computePhaseIncrement (float phaseScale) const
+float VoiceEngine::computePhaseIncrement (const BlockSettings& s) const
 {
     const auto t = noteTime;
     const auto f = baseFrequency;
 
-    const auto dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
-    const auto drop = parameters.pitchCurve->getIndex() == 1 ? std::exp (-t / dropTime)
-                                                             : juce::jlimit (0.0f, 1.0f, 1.0f - t / dropTime);
+    const auto drop = s.exponentialDrop ? std::exp (-t / s.dropTime) : juce::jlimit (0.0f, 1.0f, 1.0f - t / s.dropTime);
 
     const auto kick = clickTime < 0.02f ? std::exp (-25.0f * clickTime) : 0.0f;
-    const auto kicked = f * (1.0f + 0.6f * kick * (2.0f + 0.4f * readPlain (parameters.punch)));
+    const auto kicked = f * (1.0f + 0.6f * kick * s.kickDepth);
 
-    const auto rampTime = 0.2f * readPlain (parameters.glide) + 0.01f;
-    const auto ramp = t < rampTime ? t / rampTime : 1.0f;
+    const auto ramp = t < s.rampTime ? t / s.rampTime : 1.0f;
 
     const auto beforeDrop = ramp * f + kicked - f;
-    const auto frequency = beforeDrop * (1.0f + readPlain (parameters.pitchAmount) * drop);
-    return frequency * twoPi * phaseScale;
+    const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drop);
+    return frequency * twoPi * s.phaseScale;
 }
 
-// Saturated main tone, optional harmonic blend, a second-harmonic layer and
-// the noisy sub tone. The generator is drawn once per sample whatever "sub" is.
-float VoiceEngine::computeWaveform()
+void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
 {
-    const auto p = phase;
+    const auto withHarmonics = s.harmonics != 0.0f;
+    const auto withSub = s.sub != 0.0f;
 
-    const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
-    const auto b = std::sin (p + 0.5f * std::sin (2.0f * p));
-    const auto mainTone = std::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * std::sin (0.35f * p));
-
-    const auto harmonicTone = std::sin (p + 0.5f * std::sin (1.6f * p));
-    const auto tone = mainTone + readPlain (parameters.harmonics) * ((0.5f * mainTone + 0.25f * harmonicTone) - mainTone);
-
-    const auto subTone = std::tanh (1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p)));
-    const auto noise = 0.003f * (2.0f * random.nextFloat() - 1.0f);
-    const auto subPart = readPlain (parameters.sub) * ((1.0f + 0.02f * std::sin (0.15f * p)) * subTone + noise);
-
-    return tone + 0.12f * std::sin (2.0f * p) + subPart;
-}
-
-// Adds the band below 120 Hz back in, scaled by the square of "boost". While
-// the boost is off the filter is not run, so its state stays frozen.
-float VoiceEngine::processBoost (float osc)
-{
-    const auto boost = readPlain (parameters.boost);
-
-    if (! (boost > 0.0001f))
-        return osc;
-
-    return osc + boost * boost * boostLowPass.processSample (osc);
+    if (withHarmonics && withSub)
+        renderWaveform<true, true> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
+    else if (withHarmonics)
+        renderWaveform<true, false> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
+    else if (withSub)
+        renderWaveform<false, true> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
+    else
+        renderWaveform<false, false> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
 }
 
 // One-shot attack, linear decay towards "sust", then an exponential tail.
-float VoiceEngine::computeEnvelope (float sampleStep) const
+void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
 {
-    const auto t = noteTime;
-    const auto attack = juce::jmax (readPlain (parameters.attack), 0.5f * sampleStep);
-    const auto decay = juce::jmax (readPlain (parameters.decay), 0.003f);
-    const auto sustain = readPlain (parameters.sustain);
-    const auto release = juce::jmax (readPlain (parameters.release), 0.01f);
+    const auto decayEnd = s.attack + s.decay;
 
-    if (t < attack)
-        return t / attack;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = noteTimes[i];
+        const auto rising = t / s.attack;
+        const auto decaying = 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay;
+        const auto tail = s.sustain * std::exp (-(t - s.attack - s.decay) / s.release);
+        const auto afterAttack = t < decayEnd ? decaying : tail;
+        envelope[i] = t < s.attack ? rising : afterAttack;
+    }
+}
 
-    if (t < attack + decay)
-        return 1.0f + (sustain - 1.0f) * (t - attack) / decay;
+// The low boost (the band below 120 Hz added back in, scaled by the square of
+// "boost"; while it is off the filter is not run, so its state stays frozen),
+// the envelope and every recursive stage of the tone chain, one sample at a
+// time, so the filters of successive stages overlap in the CPU's pipeline.
+void VoiceEngine::runRecursiveStages (const BlockSettings& s, int numSamples)
+{
+    const auto boostOn = s.boost > 0.0001f;
+    const auto boostGain = s.boost * s.boost;
 
-    return sustain * std::exp (-(t - attack - decay) / release);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto y = signal[i];
+
+        if (boostOn)
+            y = y + boostGain * boostLowPass.process (y);
+
+        signal[i] = toneChain.process (envelope[i] * y * s.speedFactor, i);
+    }
 }
 
 void VoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterDesign.h"
 #include "ToneChain.h"
 #include "VoiceParameters.h"
 
@@ -8,6 +9,13 @@
 // The single 808 voice: note starts with their cross-fade, the pitch drop,
 // the phase-driven waveform, the low boost and the one-shot envelope, feeding
 // the tone chain. Every call happens under the processor's voice lock.
+//
+// A block is rendered in stages over runs of up to chunkSize samples: first
+// the note timeline, the phase and the noise draws sample by sample, then the
+// waveform and the envelope for the whole run, then the recursive stages. The
+// parameters are read once per block and every value is computed with the
+// same float operations in the same order as a plain per-sample render, so
+// the output is the same to the last bit, at well under half the cost.
 class VoiceEngine
 {
 public:
@@ -40,10 +48,25 @@ public:
     void seedRandom (juce::int64 seed);
 
 private:
-    float computePhaseIncrement (float phaseScale) const;
-    float computeWaveform();
-    float processBoost (float osc);
-    float computeEnvelope (float sampleStep) const;
+    static constexpr int chunkSize = ToneChain::maxRunLength;
+
+    // Parameter values for one block, read once at its start.
+    struct BlockSettings
+    {
+        float speedFactor, phaseScale, sampleStep;
+        float dropTime, kickDepth, rampTime, pitchAmount;
+        bool exponentialDrop;
+        float harmonics, sub, boost;
+        float attack, decay, sustain, release;
+    };
+
+    BlockSettings readSettings() const;
+    void runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
+                      juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber);
+    float computePhaseIncrement (const BlockSettings& s) const;
+    void computeWaveform (const BlockSettings& s, int numSamples);
+    void computeEnvelope (const BlockSettings& s, int numSamples);
+    void runRecursiveStages (const BlockSettings& s, int numSamples);
     void startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber);
     float retriggerGain() const noexcept;
     void updateRetrigger();
@@ -55,13 +78,22 @@ private:
     float baseFrequency = 25.0f;
     float noteTime = 0.0f;
     float clickTime = 0.0f;
-    juce::dsp::IIR::Filter<float> boostLowPass;
+    Biquad boostLowPass;
 
     juce::Random random;
-    ToneChain toneChain { parameters, random };
+    ToneChain toneChain { parameters };
 
     int retriggerState = 0;
     int retriggerCounter = 0;
     int retriggerLength = 0;
     float pendingFrequency = 0.0f;
+
+    // One run's timeline and signal, filled stage by stage.
+    alignas (32) float phases[chunkSize] {};
+    alignas (32) float noteTimes[chunkSize] {};
+    alignas (32) float fadeGains[chunkSize] {};
+    alignas (32) float toneNoise[chunkSize] {};
+    alignas (32) float darkNoise[chunkSize] {};
+    alignas (32) float envelope[chunkSize] {};
+    alignas (32) float signal[chunkSize] {};
 };

@@ -1,0 +1,85 @@
+#include "reference/EngineDriver.h"
+#include "reference/ReferenceVoiceEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// The plug-in's block engine against the straightforward per-sample engine,
+// with both noise generators seeded alike: the block engine reorganises the
+// work, not the arithmetic, so every sample is the same to the last bit.
+namespace
+{
+struct AccuracyCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, float>> params;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    std::vector<NoteStart> notes = { { 0, 36 } };
+};
+
+const std::vector<AccuracyCase> accuracyCases = {
+    { "defaults", {} },
+    { "grit alone", { { "grit", 1.0f }, { "punch", 0.0f }, { "dark", 0.0f }, { "boost", 0.0f } } },
+    { "punch alone", { { "punch", 1.0f }, { "dark", 0.0f }, { "boost", 0.0f } } },
+    { "dark alone", { { "dark", 1.0f }, { "punch", 0.0f }, { "boost", 0.0f } } },
+    { "crush alone", { { "crush", 1.0f }, { "punch", 0.0f }, { "dark", 0.0f }, { "boost", 0.0f } } },
+    { "boost alone", { { "boost", 4.0f }, { "punch", 0.0f }, { "dark", 0.0f } } },
+    { "harmonics alone", { { "harm", 1.0f }, { "punch", 0.0f }, { "dark", 0.0f }, { "boost", 0.0f } } },
+    { "sub at most", { { "sub", 4.0f }, { "punch", 0.0f }, { "dark", 0.0f }, { "boost", 0.0f } } },
+    { "every stage on",
+      { { "grit", 0.6f }, { "punch", 0.5f }, { "dark", 0.7f }, { "crush", 0.5f }, { "boost", 1.5f }, { "harm", 0.5f }, { "spdOn", 1.0f }, { "speed", 0.8f } } },
+    { "linear pitch drop", { { "pamt", 1.0f }, { "pspd", 0.5f }, { "pcurv", 0.0f } } },
+    { "exponential pitch drop", { { "pamt", 0.8f }, { "pspd", 0.3f }, { "pcurv", 1.0f }, { "glide", 0.5f } } },
+    { "speed on", { { "spdOn", 1.0f }, { "speed", 1.7f } } },
+    { "sustain above one", { { "sust", 3.0f }, { "decay", 0.1f }, { "rel", 2.0f }, { "gain", 2.0f } } },
+    { "retrigger mid-block", { { "dark", 0.5f }, { "crush", 0.3f } }, 48000.0, 512, { { 0, 36 }, { 5000, 41 }, { 5100, 29 }, { 9999, 48 } } },
+    { "44.1 kHz, blocks of 1", { { "grit", 0.3f }, { "crush", 0.4f } }, 44100.0, 1 },
+    { "48 kHz, blocks of 64", { { "dark", 1.0f }, { "harm", 0.3f } }, 48000.0, 64 },
+    { "96 kHz, blocks of 333", { { "boost", 2.0f }, { "grit", 0.5f }, { "crush", 0.2f } }, 96000.0, 333, { { 0, 36 }, { 30000, 38 } } },
+    { "96 kHz, blocks of 512", { { "pcurv", 1.0f }, { "sub", 2.0f } }, 96000.0, 512 },
+};
+} // namespace
+
+TEST (EngineAccuracy, BlockEngineFollowsThePerSampleEngine)
+{
+    for (const auto& c : accuracyCases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineDriver<VoiceEngine> plugin (c.sampleRate, c.blockSize);
+        EngineDriver<ReferenceVoiceEngine> reference (c.sampleRate, c.blockSize);
+
+        for (const auto& [id, value] : c.params)
+        {
+            plugin.set (id, value);
+            reference.set (id, value);
+        }
+
+        const auto numSamples = static_cast<int> (c.sampleRate * 0.6);
+        const auto actual = plugin.render (numSamples, c.notes);
+        const auto expected = reference.render (numSamples, c.notes);
+
+        float worst = 0.0f, peak = 0.0f;
+        size_t mismatches = 0, firstMismatch = 0, nonFinite = 0;
+
+        for (size_t i = 0; i < actual.size(); ++i)
+        {
+            if (! std::isfinite (actual[i]))
+                ++nonFinite;
+
+            if (std::memcmp (&actual[i], &expected[i], sizeof (float)) != 0)
+            {
+                firstMismatch = mismatches++ == 0 ? i : firstMismatch;
+                worst = juce::jmax (worst, std::abs (actual[i] - expected[i]));
+            }
+
+            peak = juce::jmax (peak, std::abs (actual[i]));
+        }
+
+        EXPECT_EQ (nonFinite, 0u);
+        EXPECT_EQ (mismatches, 0u) << "first at sample " << firstMismatch << ", largest difference " << worst;
+        EXPECT_LE (peak, 0.97f);
+        EXPECT_GT (peak, 0.01f) << "the case must sound";
+    }
+}

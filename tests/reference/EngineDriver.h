@@ -1,0 +1,94 @@
+#pragma once
+
+#include "processor/BrumoraAudioProcessor.h"
+
+#include <vector>
+
+// A note-on for the engine driver: sample position from the start of the
+// render and the host's note number.
+struct NoteStart
+{
+    int position;
+    int note;
+};
+
+// Drives a voice engine on its own, the way the processor's block frame does:
+// host notes raised two octaves, the block's note-ons scanned before it is
+// rendered, silence until the first note. The processor lends its parameters.
+template <typename Engine>
+class EngineDriver
+{
+public:
+    EngineDriver (double sampleRateToUse, int blockSizeToUse, juce::int64 seed = 808)
+        : sampleRate (sampleRateToUse),
+          blockSize (blockSizeToUse),
+          engine (parameters)
+    {
+        engine.prepare (sampleRate);
+        engine.seedRandom (seed);
+    }
+
+    void set (const juce::String& id, float plainValue)
+    {
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
+                ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+    }
+
+    std::vector<float> render (int numSamples, const std::vector<NoteStart>& notes)
+    {
+        std::vector<float> out;
+        out.reserve (static_cast<size_t> (numSamples));
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer events;
+
+        for (int done = 0; done < numSamples; done += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, numSamples - done);
+            buffer.setSize (2, n, false, false, true);
+            events.clear();
+
+            for (const auto& note : notes)
+            {
+                if (note.position >= done && note.position < done + n)
+                {
+                    const auto raised = juce::jmin (note.note + 24, 127);
+                    events.addEvent (juce::MidiMessage::noteOn (1, raised, static_cast<juce::uint8> (100)), note.position - done);
+                    engine.takeNoteFromScan (raised);
+                    noteStarted = true;
+                }
+            }
+
+            if (engine.hasFrequency() || noteStarted)
+                engine.render (buffer, events, lastNoteNumber);
+            else
+                buffer.clear();
+
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        }
+
+        return out;
+    }
+
+    // Renders one block of the buffer's size with no events (for benchmarks).
+    void renderBlock (juce::AudioBuffer<float>& buffer)
+    {
+        engine.render (buffer, noEvents, lastNoteNumber);
+    }
+
+    BrumoraAudioProcessor processor;
+    double sampleRate;
+    int blockSize;
+
+private:
+    VoiceParameters parameters { processor.subParam, processor.boostParam, processor.gainParam, processor.speedParam,
+                                 processor.speedActiveParam, processor.pitchAmountParam, processor.pitchSpeedParam,
+                                 processor.pitchCurveParam, processor.attackParam, processor.decayParam,
+                                 processor.sustainParam, processor.releaseParam, processor.fadeParam, processor.punchParam,
+                                 processor.darkParam, processor.harmonicsParam, processor.glideParam, processor.crushParam,
+                                 processor.gritParam };
+    Engine engine;
+    bool noteStarted = false;
+    std::atomic<int> lastNoteNumber { 60 };
+    juce::MidiBuffer noEvents;
+};

@@ -1,0 +1,220 @@
+#include "ReferenceVoiceEngine.h"
+
+#include "ReferenceFilterDesign.h"
+#include "processor/MidiEvents.h"
+
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+enum RetriggerState
+{
+    noFade = 0,
+    fadingOut = 1,
+    fadingIn = 2
+};
+} // namespace
+
+ReferenceVoiceEngine::ReferenceVoiceEngine (const VoiceParameters& parametersToUse)
+    : parameters (parametersToUse)
+{
+    ReferenceFilterDesign::passThrough (boostLowPass);
+}
+
+void ReferenceVoiceEngine::prepare (double sampleRate)
+{
+    currentSampleRate = sampleRate;
+
+    noteTime = 0.0f;
+    phase = 0.0f;
+    baseFrequency = 0.0f;
+    clickTime = 0.02f;
+
+    boostLowPass.reset();
+    ReferenceFilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
+
+    toneChain.prepare (sampleRate);
+
+    retriggerLength = juce::jlimit (16, 128, static_cast<int> (std::round (sampleRate * 0.00075)));
+    retriggerState = noFade;
+    retriggerCounter = 0;
+    pendingFrequency = 0.0f;
+}
+
+float ReferenceVoiceEngine::noteFrequency (int noteNumber)
+{
+    return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
+}
+
+void ReferenceVoiceEngine::takeNoteFromScan (int noteNumber)
+{
+    clickTime = 0.0f;
+    baseFrequency = noteFrequency (noteNumber);
+}
+
+void ReferenceVoiceEngine::restart (float frequency)
+{
+    baseFrequency = frequency;
+    noteTime = 0.0f;
+    clickTime = 0.0f;
+}
+
+void ReferenceVoiceEngine::seedRandom (juce::int64 seed)
+{
+    random.setSeed (seed);
+    toneChain.seedCrushRandom (seed + 1);
+}
+
+void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    const auto speedFactor = parameters.speedActive->get() ? readPlain (parameters.speed) : 1.0f;
+    const auto phaseScale = speedFactor / static_cast<float> (currentSampleRate);
+    const auto sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+    toneChain.beginBlock();
+
+    buffer.clear();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    auto nextEvent = events.cbegin();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (; nextEvent != events.cend() && (*nextEvent).samplePosition <= i; ++nextEvent)
+            if ((*nextEvent).samplePosition == i && MidiEvents::isNoteStart (*nextEvent))
+                startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+
+        const auto increment = computePhaseIncrement (phaseScale);
+        const auto y = processBoost (computeWaveform());
+
+        // The phase wraps once per cycle and every waveform term, including the
+        // non-integer multiples, reads the wrapped value: the jump at the wrap is
+        // part of the timbre.
+        phase += increment;
+
+        if (phase >= twoPi)
+            phase -= twoPi;
+
+        const auto x = computeEnvelope (sampleStep) * y * speedFactor;
+        const auto out = toneChain.process (x, noteTime) * retriggerGain();
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            channels[channel][i] = out;
+
+        updateRetrigger();
+        noteTime += sampleStep;
+        clickTime += sampleStep;
+    }
+}
+
+// Instantaneous frequency: a short onset kick, a glide ramp up from zero and
+// the pitch drop from (1 + amount) times the note down to the note.
+float ReferenceVoiceEngine::computePhaseIncrement (float phaseScale) const
+{
+    const auto t = noteTime;
+    const auto f = baseFrequency;
+
+    const auto dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
+    const auto drop = parameters.pitchCurve->getIndex() == 1 ? std::exp (-t / dropTime)
+                                                             : juce::jlimit (0.0f, 1.0f, 1.0f - t / dropTime);
+
+    const auto kick = clickTime < 0.02f ? std::exp (-25.0f * clickTime) : 0.0f;
+    const auto kicked = f * (1.0f + 0.6f * kick * (2.0f + 0.4f * readPlain (parameters.punch)));
+
+    const auto rampTime = 0.2f * readPlain (parameters.glide) + 0.01f;
+    const auto ramp = t < rampTime ? t / rampTime : 1.0f;
+
+    const auto beforeDrop = ramp * f + kicked - f;
+    const auto frequency = beforeDrop * (1.0f + readPlain (parameters.pitchAmount) * drop);
+    return frequency * twoPi * phaseScale;
+}
+
+// Saturated main tone, optional harmonic blend, a second-harmonic layer and
+// the noisy sub tone. The generator is drawn once per sample whatever "sub" is.
+float ReferenceVoiceEngine::computeWaveform()
+{
+    const auto p = phase;
+
+    const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
+    const auto b = std::sin (p + 0.5f * std::sin (2.0f * p));
+    const auto mainTone = std::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * std::sin (0.35f * p));
+
+    const auto harmonicTone = std::sin (p + 0.5f * std::sin (1.6f * p));
+    const auto tone = mainTone + readPlain (parameters.harmonics) * ((0.5f * mainTone + 0.25f * harmonicTone) - mainTone);
+
+    const auto subTone = std::tanh (1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p)));
+    const auto noise = 0.003f * (2.0f * random.nextFloat() - 1.0f);
+    const auto subPart = readPlain (parameters.sub) * ((1.0f + 0.02f * std::sin (0.15f * p)) * subTone + noise);
+
+    return tone + 0.12f * std::sin (2.0f * p) + subPart;
+}
+
+// Adds the band below 120 Hz back in, scaled by the square of "boost". While
+// the boost is off the filter is not run, so its state stays frozen.
+float ReferenceVoiceEngine::processBoost (float osc)
+{
+    const auto boost = readPlain (parameters.boost);
+
+    if (! (boost > 0.0001f))
+        return osc;
+
+    return osc + boost * boost * boostLowPass.processSample (osc);
+}
+
+// One-shot attack, linear decay towards "sust", then an exponential tail.
+float ReferenceVoiceEngine::computeEnvelope (float sampleStep) const
+{
+    const auto t = noteTime;
+    const auto attack = juce::jmax (readPlain (parameters.attack), 0.5f * sampleStep);
+    const auto decay = juce::jmax (readPlain (parameters.decay), 0.003f);
+    const auto sustain = readPlain (parameters.sustain);
+    const auto release = juce::jmax (readPlain (parameters.release), 0.01f);
+
+    if (t < attack)
+        return t / attack;
+
+    if (t < attack + decay)
+        return 1.0f + (sustain - 1.0f) * (t - attack) / decay;
+
+    return sustain * std::exp (-(t - attack - decay) / release);
+}
+
+void ReferenceVoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)
+{
+    lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
+    pendingFrequency = noteFrequency (noteNumber);
+    retriggerState = fadingOut;
+    retriggerCounter = retriggerLength;
+}
+
+float ReferenceVoiceEngine::retriggerGain() const noexcept
+{
+    if (retriggerState == noFade)
+        return 1.0f;
+
+    const auto progress = static_cast<float> (retriggerCounter) / static_cast<float> (retriggerLength);
+    return retriggerState == fadingOut ? progress : 1.0f - progress;
+}
+
+// The old note fades to one step above silence, one sample is silent, then the
+// new note fades in with its pitch drop and envelope restarted.
+void ReferenceVoiceEngine::updateRetrigger()
+{
+    if (retriggerState == fadingOut)
+    {
+        if (--retriggerCounter <= 0)
+        {
+            baseFrequency = pendingFrequency;
+            noteTime = 0.0f;
+            clickTime = 0.0f;
+            retriggerState = fadingIn;
+            retriggerCounter = retriggerLength;
+        }
+    }
+    else if (retriggerState == fadingIn)
+    {
+        if (--retriggerCounter <= 0)
+            retriggerState = noFade;
+    }
+}
