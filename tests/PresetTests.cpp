@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
@@ -191,6 +196,77 @@ TEST (UserPresets, UnsafeNamesWriteNothing)
 
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
     EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, false).size(), filesOutsideBefore);
+}
+
+// Names in any script save, list and load back under their own name.
+TEST (UserPresets, UnicodeNamesRoundTrip)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->applyFactoryPreset (3);
+    const auto saved = parameterValues (harness.processor);
+
+    for (const auto* utf8 : { "B\xc3\xa4sse \xe2\x80\x93 808", "\xe4\xbd\x8e\xe9\x9f\xb3 \xd0\x91\xd0\xb0\xd1\x81", "\xf0\x9f\x94\x8a Boom" })
+    {
+        const auto name = juce::String::fromUTF8 (utf8);
+        SCOPED_TRACE (name.toStdString());
+        editor->presetNameEditor.setText (name);
+        ASSERT_TRUE (editor->saveUserPreset());
+        EXPECT_TRUE (harness.presetFolder.getFile().getChildFile (name + ".xml").existsAsFile());
+
+        editor->applyFactoryPreset (9);
+        editor->refreshUserPresetList();
+        ASSERT_TRUE (editor->loadUserPresetByName (name));
+        EXPECT_EQ (parameterValues (harness.processor), saved);
+        EXPECT_EQ (harness.processor.getCurrentPresetName(), name);
+    }
+}
+
+// In a folder the user may not write to, saving fails as a failure, writes
+// nothing, and the preset already there keeps its contents.
+TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)
+{
+#if JUCE_LINUX
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    harness.processor.setCurrentPresetName ("Kept");
+
+    // A folder of the system's that refuses new files even to the superuser.
+    harness.processor.getPresetStore().setFolder (juce::File ("/proc/self"));
+    editor->presetNameEditor.setText ("Refused");
+    EXPECT_FALSE (editor->saveUserPreset());
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
+    EXPECT_FALSE (juce::File ("/proc/self/Refused.xml").exists());
+    harness.processor.getPresetStore().setFolder (harness.presetFolder.getFile());
+
+    // Permissions bind everyone but the superuser.
+    if (geteuid() == 0)
+        return;
+
+    editor->presetNameEditor.setText ("Deep");
+    ASSERT_TRUE (editor->saveUserPreset());
+    const auto file = harness.presetFolder.getFile().getChildFile ("Deep.xml");
+    const auto before = file.loadFileAsString();
+
+    const auto folder = harness.presetFolder.getFile().getFullPathName();
+    ASSERT_EQ (chmod (folder.toRawUTF8(), 0555), 0);
+    harness.set ("sub", 3.5f);
+    harness.processor.setCurrentPresetName ("Kept");
+
+    for (const auto* name : { "Deep", "New One" })
+    {
+        SCOPED_TRACE (name);
+        editor->presetNameEditor.setText (name);
+        EXPECT_FALSE (editor->saveUserPreset());
+        EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
+    }
+
+    chmod (folder.toRawUTF8(), 0755);
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (harness.presetFolder.getFile().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+#else
+    GTEST_SKIP() << "checked on Linux";
+#endif
 }
 
 TEST (UserPresets, FailedWriteIsNotReportedAsSaved)
