@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
- #include <sys/stat.h>
- #include <unistd.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
 #endif
 
 namespace
