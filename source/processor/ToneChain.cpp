@@ -1,5 +1,7 @@
 #include "ToneChain.h"
 
+#include "VoiceMath.h"
+
 namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
@@ -55,70 +57,154 @@ void ToneChain::beginBlock()
         gritHighPassReady = true;
     }
 
-    gritDrive = 8.0f * grit + 2.0f;
-    crushHoldLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
-    crushNoiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
-    crushDrive = 10.0f * crush + 2.0f;
-    crushBlend = crush * crush;
-
     const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
     FilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
 }
 
-void ToneChain::prepareRun (const float* noteTimes, const float* darkNoise, int numSamples)
+void ToneChain::processRun (float* x, const float* noteTimes, const float* darkNoise, int numSamples)
 {
-    runDarkNoise = darkNoise;
+    jassert (numSamples <= maxRunLength);
 
-    if (darkOn)
-    {
-        const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
+    if (gritOn)
+        processGrit (x, numSamples);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            darkRing[i] = darkOscPhase;
-            darkOscPhase += step;
+    if (punchOn)
+        processPunch (x, numSamples);
 
-            if (darkOscPhase > twoPi)
-                darkOscPhase -= twoPi;
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            darkRing[i] = std::sin (darkRing[i]) + 0.5f * std::sin (2.0f * darkRing[i]);
-    }
+    processBodyAndDark (x, darkNoise, numSamples);
 
     if (crushOn)
-    {
-        const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
+        processCrush (x, numSamples);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            crushNoise[i] = 2.0f * crushRandom.nextFloat() - 1.0f;
-            crushLfoPhase += step;
-
-            if (crushLfoPhase > twoPi)
-                crushLfoPhase -= twoPi;
-
-            crushWobble[i] = crushLfoPhase;
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            crushWobble[i] = 0.6f + 0.4f * std::sin (crushWobble[i]);
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-        fades[i] = std::exp (-noteTimes[i] / fadeTime);
+    processDcShelfAndOutput (x, noteTimes, numSamples);
 }
 
-// The note's overall fade into a saturator normalised so that small signals
-// keep their level, with a hard ceiling below full scale.
-void ToneChain::finishRun (float* samples, int numSamples) const
+// Driven high band mixed back in.
+void ToneChain::processGrit (float* x, int numSamples)
 {
+    const auto drive = 8.0f * grit + 2.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+        driven[i] = drive * x[i];
+
+    VoiceMath::tanh (driven, saturated, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto h = gritHighPass.process (saturated[i]);
+        x[i] = (1.0f - 0.7f * grit) * x[i] + 0.7f * grit * h;
+    }
+}
+
+void ToneChain::processPunch (float* x, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        driven[i] = 2.2f * x[i];
+
+    VoiceMath::tanh (driven, saturated, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        x[i] = x[i] + punch * (saturated[i] - x[i]);
+}
+
+// Always on: the saturated 80-300 Hz band thickens the body of the note. Then,
+// when "dark" is up, a ring-modulated and noise-excited texture above 1200 Hz.
+void ToneChain::processBodyAndDark (float* x, const float* darkNoise, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        driven[i] = 4.0f * bodyHighPass.process (x[i]);
+
+    VoiceMath::tanh (driven, saturated, numSamples);
+
+    if (! darkOn)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = x[i] + 0.25f * bodyLowPass.process (saturated[i]);
+
+        return;
+    }
+
+    const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto body = x[i] + 0.25f * bodyLowPass.process (saturated[i]);
+
+        const auto hi = darkHighPass.process (body);
+        const auto lo = body - hi;
+
+        const auto p = darkOscPhase;
+        const auto ring = std::sin (p) + 0.5f * std::sin (2.0f * p);
+        darkOscPhase += step;
+
+        if (darkOscPhase > twoPi)
+            darkOscPhase -= twoPi;
+
+        const auto w = 2.0f * darkNoise[i] - 1.0f;
+        const auto excited = ring * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseHighPass.process (w);
+
+        x[i] = (1.0f - 0.3f * dark) * hi + 0.3f * dark * excited + lo;
+    }
+}
+
+// Sample-and-hold with noise, saturation and a wobbling level, low-passed and
+// blended in by the square of the amount.
+void ToneChain::processCrush (float* x, int numSamples)
+{
+    const auto holdLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
+    const auto noiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
+    const auto drive = 10.0f * crush + 2.0f;
+
+    // driven holds the held-and-noisy value m, saturated its tanh.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (++crushCounter >= holdLength)
+            crushCounter = 0;
+
+        if (crushCounter == 0)
+            crushHeld = x[i];
+
+        saturated[i] = crushHeld + (2.0f * crushRandom.nextFloat() - 1.0f) * noiseDepth;
+        driven[i] = drive * saturated[i];
+    }
+
+    VoiceMath::tanh (driven, driven, numSamples);
+
+    const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
+    const auto blend = crush * crush;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto held = saturated[i];
+        const auto m = held + crush * (driven[i] - held);
+
+        crushLfoPhase += step;
+
+        if (crushLfoPhase > twoPi)
+            crushLfoPhase -= twoPi;
+
+        const auto wobbled = m * (0.6f + 0.4f * std::sin (crushLfoPhase));
+        x[i] = (1.0f - blend) * x[i] + blend * crushLowPass.process (wobbled);
+    }
+}
+
+// DC removal with a light smoother and the dark shelf, then gain with the
+// note's overall fade into a saturator normalised so that small signals keep
+// their level, with a hard ceiling below full scale.
+void ToneChain::processDcShelfAndOutput (float* x, const float* noteTimes, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        dcEstimate = 0.9999f * dcEstimate + (1.0f - 0.9999f) * x[i];
+        smoothedOutput = 0.99f * (x[i] - dcEstimate) + 0.01f * smoothedOutput;
+        const auto shelved = darkShelf.process (smoothedOutput);
+        const auto fade = std::exp (-noteTimes[i] / fadeTime);
+        driven[i] = 1.1f * gain * shelved * fade;
+    }
+
+    VoiceMath::tanh (driven, saturated, numSamples);
     const auto normalisation = std::tanh (1.1f);
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        auto o = std::tanh (1.1f * gain * samples[i] * fades[i]) / normalisation;
-        o = o < -0.97f ? -0.97f : o;
-        samples[i] = o > 0.97f ? 0.97f : o;
-    }
+        x[i] = juce::jlimit (-0.97f, 0.97f, saturated[i] / normalisation);
 }

@@ -1,6 +1,7 @@
 #include "VoiceEngine.h"
 
 #include "MidiEvents.h"
+#include "VoiceMath.h"
 
 namespace
 {
@@ -13,40 +14,6 @@ enum RetriggerState
     fadingIn = 2
 };
 
-// Saturated main tone, optional harmonic blend, a second-harmonic layer and
-// the noisy sub tone, for a run of phases. A blend or sub level of zero adds
-// exactly nothing, so those terms are skipped then.
-template <bool withHarmonics, bool withSub>
-void renderWaveform (const float* phases, const float* noise, float* out, int numSamples, float harmonics, float sub)
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto p = phases[i];
-        const auto sin2 = std::sin (2.0f * p);
-
-        const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
-        const auto b = std::sin (p + 0.5f * sin2);
-        const auto mainTone = std::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * std::sin (0.35f * p));
-        auto tone = mainTone;
-
-        if constexpr (withHarmonics)
-        {
-            const auto harmonicTone = std::sin (p + 0.5f * std::sin (1.6f * p));
-            tone = mainTone + harmonics * ((0.5f * mainTone + 0.25f * harmonicTone) - mainTone);
-        }
-
-        auto y = tone + 0.12f * sin2;
-
-        if constexpr (withSub)
-        {
-            const auto subTone = std::tanh (1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p)));
-            const auto noiseValue = 0.003f * (2.0f * noise[i] - 1.0f);
-            y = y + sub * ((1.0f + 0.02f * std::sin (0.15f * p)) * subTone + noiseValue);
-        }
-
-        out[i] = y;
-    }
-}
 } // namespace
 
 VoiceEngine::VoiceEngine (const VoiceParameters& parametersToUse)
@@ -141,9 +108,7 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
         runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber);
         computeWaveform (settings, runLength);
         computeEnvelope (settings, runLength);
-        toneChain.prepareRun (noteTimes, darkNoise, runLength);
         runRecursiveStages (settings, runLength);
-        toneChain.finishRun (signal, runLength);
 
         for (int i = 0; i < runLength; ++i)
             signal[i] *= fadeGains[i];
@@ -209,19 +174,59 @@ float VoiceEngine::computePhaseIncrement (const BlockSettings& s) const
     return frequency * twoPi * s.phaseScale;
 }
 
+// Saturated main tone, optional harmonic blend, a second-harmonic layer and
+// the noisy sub tone. The sine terms come first, then both saturators over the
+// whole run, then the mix. A blend or sub level of zero adds exactly nothing,
+// so those terms are skipped then.
 void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
 {
     const auto withHarmonics = s.harmonics != 0.0f;
     const auto withSub = s.sub != 0.0f;
 
-    if (withHarmonics && withSub)
-        renderWaveform<true, true> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
-    else if (withHarmonics)
-        renderWaveform<true, false> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
-    else if (withSub)
-        renderWaveform<false, true> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
-    else
-        renderWaveform<false, false> (phases, toneNoise, signal, numSamples, s.harmonics, s.sub);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto p = phases[i];
+        const auto sin2 = std::sin (2.0f * p);
+
+        const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
+        const auto b = std::sin (p + 0.5f * sin2);
+        mainDrive[i] = 1.6f * (a + 0.4f * b);
+        mainWobble[i] = 1.0f + 0.02f * std::sin (0.35f * p);
+        secondHarmonic[i] = sin2;
+
+        if (withHarmonics)
+            harmonicTone[i] = std::sin (p + 0.5f * std::sin (1.6f * p));
+
+        if (withSub)
+        {
+            subDrive[i] = 1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p));
+            subWobble[i] = 1.0f + 0.02f * std::sin (0.15f * p);
+        }
+    }
+
+    VoiceMath::tanh (mainDrive, mainDrive, numSamples);
+
+    if (withSub)
+        VoiceMath::tanh (subDrive, subDrive, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mainTone = mainDrive[i] * mainWobble[i];
+        auto tone = mainTone;
+
+        if (withHarmonics)
+            tone = mainTone + s.harmonics * ((0.5f * mainTone + 0.25f * harmonicTone[i]) - mainTone);
+
+        auto y = tone + 0.12f * secondHarmonic[i];
+
+        if (withSub)
+        {
+            const auto noise = 0.003f * (2.0f * toneNoise[i] - 1.0f);
+            y = y + s.sub * (subWobble[i] * subDrive[i] + noise);
+        }
+
+        signal[i] = y;
+    }
 }
 
 // One-shot attack, linear decay towards "sust", then an exponential tail.
@@ -232,32 +237,33 @@ void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
     for (int i = 0; i < numSamples; ++i)
     {
         const auto t = noteTimes[i];
-        const auto rising = t / s.attack;
-        const auto decaying = 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay;
-        const auto tail = s.sustain * std::exp (-(t - s.attack - s.decay) / s.release);
-        const auto afterAttack = t < decayEnd ? decaying : tail;
-        envelope[i] = t < s.attack ? rising : afterAttack;
+
+        if (t < s.attack)
+            envelope[i] = t / s.attack;
+        else if (t < decayEnd)
+            envelope[i] = 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay;
+        else
+            envelope[i] = s.sustain * std::exp (-(t - s.attack - s.decay) / s.release);
     }
 }
 
 // The low boost (the band below 120 Hz added back in, scaled by the square of
-// "boost"; while it is off the filter is not run, so its state stays frozen),
-// the envelope and every recursive stage of the tone chain, one sample at a
-// time, so the filters of successive stages overlap in the CPU's pipeline.
+// "boost"; while it is off the filter is not run, so its state stays frozen)
+// and the envelope, then the tone chain.
 void VoiceEngine::runRecursiveStages (const BlockSettings& s, int numSamples)
 {
-    const auto boostOn = s.boost > 0.0001f;
-    const auto boostGain = s.boost * s.boost;
+    if (s.boost > 0.0001f)
+    {
+        const auto boostGain = s.boost * s.boost;
+
+        for (int i = 0; i < numSamples; ++i)
+            signal[i] = signal[i] + boostGain * boostLowPass.process (signal[i]);
+    }
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        auto y = signal[i];
+        signal[i] = envelope[i] * signal[i] * s.speedFactor;
 
-        if (boostOn)
-            y = y + boostGain * boostLowPass.process (y);
-
-        signal[i] = toneChain.process (envelope[i] * y * s.speedFactor, i);
-    }
+    toneChain.processRun (signal, noteTimes, darkNoise, numSamples);
 }
 
 void VoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)

@@ -96,4 +96,10 @@ private:
     alignas (32) float darkNoise[chunkSize] {};
     alignas (32) float envelope[chunkSize] {};
     alignas (32) float signal[chunkSize] {};
+    alignas (64) float mainDrive[chunkSize] {};
+    alignas (64) float mainWobble[chunkSize] {};
+    alignas (64) float secondHarmonic[chunkSize] {};
+    alignas (64) float harmonicTone[chunkSize] {};
+    alignas (64) float subDrive[chunkSize] {};
+    alignas (64) float subWobble[chunkSize] {};
 };
