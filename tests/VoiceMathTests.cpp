@@ -6,10 +6,16 @@
 #include <cstring>
 #include <vector>
 
-// Every tanh kernel this machine runs gives the C library's tanhf bit for bit:
-// over a spread of four million bit patterns covering every exponent (both
-// signs, zeros, denormals, infinities, NaNs) and every run length's tail.
-TEST (VoiceMath, EveryKernelMatchesTheCLibrary)
+// Every kernel this machine runs gives the C library's sinf and tanhf bit for
+// bit: over a spread of four million bit patterns covering every exponent
+// (both signs, zeros, denormals, infinities, NaNs), a dense sweep of the
+// arguments the voice uses, and every run length's tail.
+namespace
+{
+using Function = float (*) (float);
+using RunKernel = bool (*) (VoiceMath::Kernel, const float*, float*, int) noexcept;
+
+void expectKernelsMatch (Function reference, RunKernel run)
 {
     std::vector<float> input;
 
@@ -21,13 +27,16 @@ TEST (VoiceMath, EveryKernelMatchesTheCLibrary)
         input.push_back (value);
     }
 
-    for (const auto value : { 0.0f, -0.0f, 1.0f, -1.0f, 22.0f, -22.0f, 0.34657359f, 1.03972077f, 44.0f, 1.0e-30f })
+    for (const auto value : { 0.0f, -0.0f, 1.0f, -1.0f, 22.0f, -22.0f, 0.34657359f, 1.03972077f, 44.0f, 1.0e-30f, 119.9f, 120.0f })
+        input.push_back (value);
+
+    for (float value = -20.0f; value < 20.0f; value += 0.00037f)
         input.push_back (value);
 
     std::vector<float> expected (input.size());
 
     for (size_t i = 0; i < input.size(); ++i)
-        expected[i] = std::tanh (input[i]);
+        expected[i] = reference (input[i]);
 
     for (const auto kernel : { VoiceMath::Kernel::perValue, VoiceMath::Kernel::avx2, VoiceMath::Kernel::avx512 })
     {
@@ -38,7 +47,7 @@ TEST (VoiceMath, EveryKernelMatchesTheCLibrary)
         {
             std::vector<float> output (static_cast<size_t> (length), 7.0f);
 
-            if (! VoiceMath::tanh (kernel, input.data(), output.data(), length))
+            if (! run (kernel, input.data(), output.data(), length))
                 break;
 
             EXPECT_EQ (std::memcmp (output.data(), expected.data(), sizeof (float) * static_cast<size_t> (length)), 0) << length;
@@ -46,7 +55,7 @@ TEST (VoiceMath, EveryKernelMatchesTheCLibrary)
 
         std::vector<float> output (input.size());
 
-        if (! VoiceMath::tanh (kernel, input.data(), output.data(), static_cast<int> (input.size())))
+        if (! run (kernel, input.data(), output.data(), static_cast<int> (input.size())))
             continue;
 
         size_t mismatches = 0;
@@ -57,4 +66,23 @@ TEST (VoiceMath, EveryKernelMatchesTheCLibrary)
 
         EXPECT_EQ (mismatches, 0u);
     }
+}
+} // namespace
+
+TEST (VoiceMath, SineKernelsMatchTheCLibrary)
+{
+    expectKernelsMatch ([] (float x)
+                        {
+                            return std::sin (x);
+                        },
+                        VoiceMath::sin);
+}
+
+TEST (VoiceMath, TanhKernelsMatchTheCLibrary)
+{
+    expectKernelsMatch ([] (float x)
+                        {
+                            return std::tanh (x);
+                        },
+                        VoiceMath::tanh);
 }

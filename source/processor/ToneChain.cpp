@@ -124,7 +124,21 @@ void ToneChain::processBodyAndDark (float* x, const float* darkNoise, int numSam
         return;
     }
 
+    // The ring oscillator's phases, then its two sines over the run.
     const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ringPhase[i] = darkOscPhase;
+        ringDouble[i] = 2.0f * darkOscPhase;
+        darkOscPhase += step;
+
+        if (darkOscPhase > twoPi)
+            darkOscPhase -= twoPi;
+    }
+
+    VoiceMath::sin (ringPhase, ringPhase, numSamples);
+    VoiceMath::sin (ringDouble, ringDouble, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -132,13 +146,7 @@ void ToneChain::processBodyAndDark (float* x, const float* darkNoise, int numSam
 
         const auto hi = darkHighPass.process (body);
         const auto lo = body - hi;
-
-        const auto p = darkOscPhase;
-        const auto ring = std::sin (p) + 0.5f * std::sin (2.0f * p);
-        darkOscPhase += step;
-
-        if (darkOscPhase > twoPi)
-            darkOscPhase -= twoPi;
+        const auto ring = ringPhase[i] + 0.5f * ringDouble[i];
 
         const auto w = 2.0f * darkNoise[i] - 1.0f;
         const auto excited = ring * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseHighPass.process (w);
@@ -171,19 +179,25 @@ void ToneChain::processCrush (float* x, int numSamples)
     VoiceMath::tanh (driven, driven, numSamples);
 
     const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        crushLfoPhase += step;
+
+        if (crushLfoPhase > twoPi)
+            crushLfoPhase -= twoPi;
+
+        ringPhase[i] = crushLfoPhase;
+    }
+
+    VoiceMath::sin (ringPhase, ringPhase, numSamples);
     const auto blend = crush * crush;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto held = saturated[i];
         const auto m = held + crush * (driven[i] - held);
-
-        crushLfoPhase += step;
-
-        if (crushLfoPhase > twoPi)
-            crushLfoPhase -= twoPi;
-
-        const auto wobbled = m * (0.6f + 0.4f * std::sin (crushLfoPhase));
+        const auto wobbled = m * (0.6f + 0.4f * ringPhase[i]);
         x[i] = (1.0f - blend) * x[i] + blend * crushLowPass.process (wobbled);
     }
 }

@@ -67,4 +67,6 @@ private:
     // Scratch for one run: a stage's saturator input, then its output.
     alignas (64) float driven[maxRunLength] {};
     alignas (64) float saturated[maxRunLength] {};
+    alignas (64) float ringPhase[maxRunLength] {};
+    alignas (64) float ringDouble[maxRunLength] {};
 };

@@ -183,25 +183,84 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
     const auto withHarmonics = s.harmonics != 0.0f;
     const auto withSub = s.sub != 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Each sine term over the whole run: its argument first, then the sines.
+    const auto sineOf = [this, numSamples] (float* out, auto argumentAt)
     {
-        const auto p = phases[i];
-        const auto sin2 = std::sin (2.0f * p);
+        for (int i = 0; i < numSamples; ++i)
+            argument[i] = argumentAt (phases[i], i);
 
-        const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
-        const auto b = std::sin (p + 0.5f * sin2);
-        mainDrive[i] = 1.6f * (a + 0.4f * b);
-        mainWobble[i] = 1.0f + 0.02f * std::sin (0.35f * p);
-        secondHarmonic[i] = sin2;
+        VoiceMath::sin (argument, out, numSamples);
+    };
 
-        if (withHarmonics)
-            harmonicTone[i] = std::sin (p + 0.5f * std::sin (1.6f * p));
+    sineOf (secondHarmonic, [] (float p, int)
+            {
+                return 2.0f * p;
+            });
+    sineOf (termA, [] (float p, int)
+            {
+                return p;
+            });
+    sineOf (termB, [] (float p, int)
+            {
+                return 2.1f * p;
+            });
+    sineOf (termC, [] (float p, int)
+            {
+                return 3.0f * p;
+            });
 
-        if (withSub)
-        {
-            subDrive[i] = 1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p));
-            subWobble[i] = 1.0f + 0.02f * std::sin (0.15f * p);
-        }
+    for (int i = 0; i < numSamples; ++i)
+        termA[i] = 0.7f * (termA[i] + 0.3f * termB[i] + 0.15f * termC[i]);
+
+    sineOf (termB, [this] (float p, int i)
+            {
+                return p + 0.5f * secondHarmonic[i];
+            });
+
+    for (int i = 0; i < numSamples; ++i)
+        mainDrive[i] = 1.6f * (termA[i] + 0.4f * termB[i]);
+
+    sineOf (mainWobble, [] (float p, int)
+            {
+                return 0.35f * p;
+            });
+
+    for (int i = 0; i < numSamples; ++i)
+        mainWobble[i] = 1.0f + 0.02f * mainWobble[i];
+
+    if (withHarmonics)
+    {
+        sineOf (harmonicTone, [] (float p, int)
+                {
+                    return 1.6f * p;
+                });
+        sineOf (harmonicTone, [this] (float p, int i)
+                {
+                    return p + 0.5f * harmonicTone[i];
+                });
+    }
+
+    if (withSub)
+    {
+        sineOf (termB, [] (float p, int)
+                {
+                    return 0.997f * p;
+                });
+        sineOf (termC, [] (float p, int)
+                {
+                    return 0.5f * p;
+                });
+
+        for (int i = 0; i < numSamples; ++i)
+            subDrive[i] = 1.4f * (termB[i] + 0.2f * termC[i]);
+
+        sineOf (subWobble, [] (float p, int)
+                {
+                    return 0.15f * p;
+                });
+
+        for (int i = 0; i < numSamples; ++i)
+            subWobble[i] = 1.0f + 0.02f * subWobble[i];
     }
 
     VoiceMath::tanh (mainDrive, mainDrive, numSamples);

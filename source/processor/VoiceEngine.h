@@ -96,6 +96,10 @@ private:
     alignas (32) float darkNoise[chunkSize] {};
     alignas (32) float envelope[chunkSize] {};
     alignas (32) float signal[chunkSize] {};
+    alignas (64) float argument[chunkSize] {};
+    alignas (64) float termA[chunkSize] {};
+    alignas (64) float termB[chunkSize] {};
+    alignas (64) float termC[chunkSize] {};
     alignas (64) float mainDrive[chunkSize] {};
     alignas (64) float mainWobble[chunkSize] {};
     alignas (64) float secondHarmonic[chunkSize] {};

@@ -5,62 +5,119 @@
 
 namespace VoiceMath
 {
-#if BRUMORA_VECTOR_TANH
+#if BRUMORA_VECTOR_MATH
 void tanhAvx2 (const float* in, float* out, int numSamples) noexcept;
 void tanhAvx512 (const float* in, float* out, int numSamples) noexcept;
+void sinFma (const float* in, float* out, int numSamples) noexcept;
+void sinAvx512 (const float* in, float* out, int numSamples) noexcept;
 #endif
 
 namespace
 {
+using Function = void (*) (const float*, float*, int) noexcept;
+
+void sinPerValue (const float* in, float* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = std::sin (in[i]);
+}
+
 void tanhPerValue (const float* in, float* out, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
         out[i] = std::tanh (in[i]);
 }
 
-using Function = void (*) (const float*, float*, int) noexcept;
-
-Function find (Kernel kernel) noexcept
+bool supports (Kernel kernel) noexcept
 {
-#if BRUMORA_VECTOR_TANH
+#if BRUMORA_VECTOR_MATH
     __builtin_cpu_init();
 
+    switch (kernel)
+    {
+        case Kernel::perValue:
+            return true;
+        case Kernel::avx2:
+            return __builtin_cpu_supports ("avx2");
+        case Kernel::avx512:
+            return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq");
+    }
+
+    return false;
+#else
+    return kernel == Kernel::perValue;
+#endif
+}
+
+// The sine port follows the C library's variant for processors with fused
+// multiply-add, which the library picks when it may use both FMA and AVX2.
+Function findSin (Kernel kernel) noexcept
+{
+#if BRUMORA_VECTOR_MATH && defined(__GLIBC__)
+    if (kernel == Kernel::avx512 && supports (Kernel::avx512))
+        return sinAvx512;
+
+    if (kernel == Kernel::avx2 && supports (Kernel::avx2) && __builtin_cpu_supports ("fma"))
+        return sinFma;
+#endif
+    return kernel == Kernel::perValue ? sinPerValue : nullptr;
+}
+
+Function findTanh (Kernel kernel) noexcept
+{
+    if (! supports (kernel))
+        return nullptr;
+
+#if BRUMORA_VECTOR_MATH
     if (kernel == Kernel::avx512)
-        return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") ? tanhAvx512 : nullptr;
+        return tanhAvx512;
 
     if (kernel == Kernel::avx2)
-        return __builtin_cpu_supports ("avx2") ? tanhAvx2 : nullptr;
-#else
-    if (kernel != Kernel::perValue)
-        return nullptr;
+        return tanhAvx2;
 #endif
     return tanhPerValue;
 }
 
 // The widest kernel this processor runs, chosen once when the plug-in loads.
-const Function fastest = []() noexcept
+Function fastest (Function (*find) (Kernel)) noexcept
 {
     for (auto kernel : { Kernel::avx512, Kernel::avx2 })
         if (auto* function = find (kernel))
             return function;
 
     return find (Kernel::perValue);
-}();
-} // namespace
-
-void tanh (const float* in, float* out, int numSamples) noexcept
-{
-    fastest (in, out, numSamples);
 }
 
-bool tanh (Kernel kernel, const float* in, float* out, int numSamples) noexcept
-{
-    auto* function = find (kernel);
+const Function fastestSin = fastest (findSin);
+const Function fastestTanh = fastest (findTanh);
 
+bool run (Function function, const float* in, float* out, int numSamples) noexcept
+{
     if (function == nullptr)
         return false;
 
     function (in, out, numSamples);
     return true;
+}
+} // namespace
+
+void sin (const float* in, float* out, int numSamples) noexcept
+{
+    fastestSin (in, out, numSamples);
+}
+
+void tanh (const float* in, float* out, int numSamples) noexcept
+{
+    fastestTanh (in, out, numSamples);
+}
+
+bool sin (Kernel kernel, const float* in, float* out, int numSamples) noexcept
+{
+    return run (findSin (kernel), in, out, numSamples);
+}
+
+bool tanh (Kernel kernel, const float* in, float* out, int numSamples) noexcept
+{
+    return run (findTanh (kernel), in, out, numSamples);
 }
 } // namespace VoiceMath
