@@ -1,6 +1,13 @@
 // Built with AVX-512 instructions; called only on processors that have them.
 // The C library's sinf for |x| < 120 on eight lanes, as VoiceMathSinAvx2.cpp
 // does on four: the same operations, the same fused multiply-adds.
+
+// GCC 12's own AVX-512 conversion intrinsics pass an undefined vector as the
+// merge source they ignore, which it then reports as uninitialised.
+#if defined(__GNUC__) && ! defined(__clang__)
+    #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <immintrin.h>
 #include <math.h>
 
