@@ -15,7 +15,7 @@
 // waveform and the envelope for the whole run, then the recursive stages. The
 // parameters are read once per block and every value is computed with the
 // same float operations in the same order as a plain per-sample render, so
-// the output is the same to the last bit, at well under half the cost.
+// the output is the same to the last bit, at a fraction of the cost.
 class VoiceEngine
 {
 public:
