@@ -212,6 +212,7 @@ TEST (UserPresets, UnicodeNamesRoundTrip)
         SCOPED_TRACE (name.toStdString());
         editor->presetNameEditor.setText (name);
         ASSERT_TRUE (editor->saveUserPreset());
+        TestSupport::runMessageLoopFor (120);
         EXPECT_TRUE (harness.presetFolder.getFile().getChildFile (name + ".xml").existsAsFile());
 
         editor->applyFactoryPreset (9);
@@ -245,6 +246,7 @@ TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)
 
     editor->presetNameEditor.setText ("Deep");
     ASSERT_TRUE (editor->saveUserPreset());
+    TestSupport::runMessageLoopFor (120);
     const auto file = harness.presetFolder.getFile().getChildFile ("Deep.xml");
     const auto before = file.loadFileAsString();
 
