@@ -7,6 +7,8 @@
 // It reproduces the GNU C library's tanhf and expm1f (plain float arithmetic)
 // operation for operation, for all four billion inputs: every path is computed
 // on every lane and the right result chosen per lane with bit masks.
+// The algorithm and its constants are the library's (fdlibm's, under Sun's
+// permissive notice, within the LGPL-2.1-or-later C library).
 
 #include <cstddef>
 #include <cstdint>

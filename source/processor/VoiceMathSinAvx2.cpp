@@ -1,5 +1,6 @@
 // Built with AVX2 and FMA instructions; called only on processors that have
-// both, where the C library runs the same fused operations for sinf.
+// both, where the C library runs the same fused operations for sinf. The
+// algorithm and its constants are the GNU C library's (LGPL-2.1-or-later).
 #include <immintrin.h>
 #include <math.h>
 
