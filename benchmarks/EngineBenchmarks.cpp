@@ -16,13 +16,6 @@ const Settings defaults {};
 
 const Settings everyStageOn { { "grit", 0.6f }, { "punch", 0.5f }, { "dark", 0.7f }, { "crush", 0.5f }, { "boost", 1.5f }, { "harm", 0.5f }, { "spdOn", 1.0f }, { "speed", 0.8f } };
 
-void setPlain (BrumoraAudioProcessor& processor, const char* id, float plainValue)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
-            ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
-}
-
 void reportPerSample (benchmark::State& state, int blockSize)
 {
     state.counters["per_sample"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -35,7 +28,7 @@ void renderPlugin (benchmark::State& state, const Settings& settings)
     BrumoraAudioProcessor processor;
 
     for (const auto& [id, value] : settings)
-        setPlain (processor, id, value);
+        setPlainValue (processor, id, value);
 
     processor.prepareToPlay (48000.0, blockSize);
 

@@ -69,6 +69,9 @@ public:
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
 
+    // The parameter objects the voice reads (tests drive other engines with them).
+    const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
+
     juce::MidiKeyboardState keyboardState;
 
     juce::AudioParameterFloat* subParam = nullptr;

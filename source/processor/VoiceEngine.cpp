@@ -111,7 +111,7 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
         runRecursiveStages (settings, runLength);
 
         for (int i = 0; i < runLength; ++i)
-            signal[i] *= fadeGains[i];
+            signal[i] *= retriggerGains[i];
 
         for (int channel = 0; channel < numChannels; ++channel)
             std::copy (signal, signal + runLength, channels[channel] + start);
@@ -143,7 +143,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
             phase -= twoPi;
 
         noteTimes[i] = noteTime;
-        fadeGains[i] = retriggerGain();
+        retriggerGains[i] = retriggerGain();
         toneNoise[i] = random.nextFloat();
 
         if (drawsDarkNoise)

@@ -91,7 +91,7 @@ private:
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};
     alignas (32) float noteTimes[chunkSize] {};
-    alignas (32) float fadeGains[chunkSize] {};
+    alignas (32) float retriggerGains[chunkSize] {};
     alignas (32) float toneNoise[chunkSize] {};
     alignas (32) float darkNoise[chunkSize] {};
     alignas (32) float envelope[chunkSize] {};

@@ -4,6 +4,14 @@
 
 #include <vector>
 
+// Sets a parameter the way a host does: the normalised form of the plain value.
+inline void setPlainValue (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+}
+
 // A note-on for the engine driver: sample position from the start of the
 // render and the host's note number.
 struct NoteStart
@@ -22,18 +30,13 @@ public:
     EngineDriver (double sampleRateToUse, int blockSizeToUse, juce::int64 seed = 808)
         : sampleRate (sampleRateToUse),
           blockSize (blockSizeToUse),
-          engine (parameters)
+          engine (processor.getVoiceParameters())
     {
         engine.prepare (sampleRate);
         engine.seedRandom (seed);
     }
 
-    void set (const juce::String& id, float plainValue)
-    {
-        for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
-    }
+    void set (const juce::String& id, float plainValue) { setPlainValue (processor, id, plainValue); }
 
     std::vector<float> render (int numSamples, const std::vector<NoteStart>& notes)
     {
@@ -81,12 +84,6 @@ public:
     int blockSize;
 
 private:
-    VoiceParameters parameters { processor.subParam, processor.boostParam, processor.gainParam, processor.speedParam,
-                                 processor.speedActiveParam, processor.pitchAmountParam, processor.pitchSpeedParam,
-                                 processor.pitchCurveParam, processor.attackParam, processor.decayParam,
-                                 processor.sustainParam, processor.releaseParam, processor.fadeParam, processor.punchParam,
-                                 processor.darkParam, processor.harmonicsParam, processor.glideParam, processor.crushParam,
-                                 processor.gritParam };
     Engine engine;
     bool noteStarted = false;
     std::atomic<int> lastNoteNumber { 60 };
