@@ -70,7 +70,7 @@ TEST (HostileInput, DamagedStateBlocksChangeNothing)
 // takes the fallback, everything ends inside its range.
 TEST (HostileInput, OddStateValuesEndInRange)
 {
-    for (const auto* value : { "nan", "inf", "-inf", "1e309", "-0", "0x10", "garbage", "1e-320", "-99999999" })
+    for (const auto* value : { "nan", "inf", "-inf", "1e309", "-0", "0x10", "garbage", "1e-320", "-99999999", "888e888888888888888888", "1e-99999999999", "99999999999999" })
     {
         SCOPED_TRACE (value);
         ProcessorHarness harness;

@@ -95,8 +95,8 @@ bool applyUserPreset (BrumoraAudioProcessor& p, const juce::XmlElement& preset)
     for (const auto& entry : fileEntries (p))
     {
         const auto current = plainValue (*entry.parameter);
-        auto value = entry.isIndex ? static_cast<float> (preset.getIntAttribute (entry.attribute, static_cast<int> (current)))
-                                   : static_cast<float> (preset.getDoubleAttribute (entry.attribute, current));
+        auto value = entry.isIndex ? static_cast<float> (XmlInput::readIndex (preset, entry.attribute, static_cast<int> (current)))
+                                   : static_cast<float> (XmlInput::readNumber (preset, entry.attribute, current));
 
         if (! std::isfinite (value))
             value = current;

@@ -1,6 +1,7 @@
 #include "ProjectState.h"
 
 #include "BrumoraAudioProcessor.h"
+#include "XmlInput.h"
 
 namespace
 {
@@ -89,8 +90,8 @@ bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
     for (const auto& stored : storedParameters (processor))
     {
         auto value = stored.kind == Stored::real
-                         ? static_cast<float> (state.getDoubleAttribute (stored.attribute, stored.fallback))
-                         : static_cast<float> (state.getIntAttribute (stored.attribute, 0));
+                         ? static_cast<float> (XmlInput::readNumber (state, stored.attribute, stored.fallback))
+                         : static_cast<float> (XmlInput::readIndex (state, stored.attribute, 0));
 
         // "nan" or "inf" in a damaged project would poison the parameter.
         if (! std::isfinite (value))

@@ -325,4 +325,60 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 
     return parseText (static_cast<const char*> (contents.getData()), contents.getSize());
 }
+
+namespace
+{
+// The longest run of digits after skipping leading zeros, in the whole-number
+// part (wholePart) or in the exponent.
+int significantDigits (const juce::String& text, bool wholePart)
+{
+    auto p = text.getCharPointer();
+
+    while (p.isWhitespace() || *p == '+' || *p == '-')
+        ++p;
+
+    if (! wholePart)
+    {
+        while (! p.isEmpty() && *p != 'e' && *p != 'E')
+            ++p;
+
+        if (p.isEmpty())
+            return 0;
+
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+    }
+
+    while (*p == '0')
+        ++p;
+
+    int digits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++digits;
+
+    return digits;
+}
+} // namespace
+
+double readNumber (const juce::XmlElement& element, const juce::String& attribute, double fallback)
+{
+    if (! element.hasAttribute (attribute))
+        return fallback;
+
+    if (significantDigits (element.getStringAttribute (attribute), false) > 4)
+        return std::numeric_limits<double>::quiet_NaN();
+
+    return element.getDoubleAttribute (attribute, fallback);
+}
+
+int readIndex (const juce::XmlElement& element, const juce::String& attribute, int fallback)
+{
+    if (element.hasAttribute (attribute) && significantDigits (element.getStringAttribute (attribute), true) > 9)
+        return fallback;
+
+    return element.getIntAttribute (attribute, fallback);
+}
 } // namespace XmlInput

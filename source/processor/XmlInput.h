@@ -13,4 +13,10 @@ std::unique_ptr<juce::XmlElement> parseText (const char* bytes, size_t size);
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+// A number attribute, or the fallback when it is missing. Text whose exponent
+// or whole-number part has more digits than any parameter value could need
+// (which the framework's parsers would overflow on) reads as NaN: damaged.
+double readNumber (const juce::XmlElement& element, const juce::String& attribute, double fallback);
+int readIndex (const juce::XmlElement& element, const juce::String& attribute, int fallback);
 } // namespace XmlInput
