@@ -5,9 +5,10 @@
 #include <benchmark/benchmark.h>
 
 // Cost of the voice in nanoseconds per output sample: 48 kHz, stereo blocks
-// (512 samples unless the name says otherwise), no editor open, a note
-// sounding throughout. Reference_* runs the straightforward per-sample engine
-// the tests keep as the yardstick, on the same settings.
+// (512 samples unless the name says otherwise), no editor open, a new note
+// every second, as in a played bass line (a note left sounding for minutes
+// would measure only its silent tail). Reference_* runs the straightforward
+// per-sample engine the tests keep as the yardstick, on the same settings.
 namespace
 {
 using Settings = std::vector<std::pair<const char*, float>>;
@@ -15,6 +16,15 @@ using Settings = std::vector<std::pair<const char*, float>>;
 const Settings defaults {};
 
 const Settings everyStageOn { { "grit", 0.6f }, { "punch", 0.5f }, { "dark", 0.7f }, { "crush", 0.5f }, { "boost", 1.5f }, { "harm", 0.5f }, { "spdOn", 1.0f }, { "speed", 0.8f } };
+
+constexpr int sampleRate = 48000;
+constexpr int noteNumber = 36;
+
+// Whether the block that starts at this count of rendered samples starts a note.
+bool startsNote (juce::int64 samplesRendered, int blockSize)
+{
+    return samplesRendered % sampleRate < blockSize;
+}
 
 void reportPerSample (benchmark::State& state, int blockSize)
 {
@@ -30,17 +40,22 @@ void renderPlugin (benchmark::State& state, const Settings& settings)
     for (const auto& [id, value] : settings)
         setPlainValue (processor, id, value);
 
-    processor.prepareToPlay (48000.0, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
-    processor.processBlock (buffer, midi);
-    midi.clear();
+    const auto noteOn = juce::MidiMessage::noteOn (1, noteNumber, static_cast<juce::uint8> (100));
+    juce::int64 samplesRendered = 0;
 
     for (auto _ : state)
     {
+        midi.clear();
+
+        if (startsNote (samplesRendered, blockSize))
+            midi.addEvent (noteOn, 0);
+
         processor.processBlock (buffer, midi);
+        samplesRendered += blockSize;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
@@ -50,17 +65,19 @@ void renderPlugin (benchmark::State& state, const Settings& settings)
 void renderReference (benchmark::State& state, const Settings& settings)
 {
     constexpr int blockSize = 512;
-    EngineDriver<ReferenceVoiceEngine> driver (48000.0, blockSize);
+    EngineDriver<ReferenceVoiceEngine> driver (sampleRate, blockSize);
 
     for (const auto& [id, value] : settings)
         driver.set (id, value);
 
-    driver.render (blockSize, { { 0, 36 } });
     juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::int64 samplesRendered = 0;
 
+    // The processor raises host notes by two octaves before the engine sees them.
     for (auto _ : state)
     {
-        driver.renderBlock (buffer);
+        driver.renderBlock (buffer, startsNote (samplesRendered, blockSize) ? noteNumber + 24 : -1);
+        samplesRendered += blockSize;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

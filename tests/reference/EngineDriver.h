@@ -73,10 +73,19 @@ public:
         return out;
     }
 
-    // Renders one block of the buffer's size with no events (for benchmarks).
-    void renderBlock (juce::AudioBuffer<float>& buffer)
+    // Renders one block of the buffer's size (for benchmarks), starting the
+    // given engine note at its first sample when noteNumber is not negative.
+    void renderBlock (juce::AudioBuffer<float>& buffer, int noteNumber = -1)
     {
-        engine.render (buffer, noEvents, lastNoteNumber);
+        events.clear();
+
+        if (noteNumber >= 0)
+        {
+            events.addEvent (juce::MidiMessage::noteOn (1, noteNumber, static_cast<juce::uint8> (100)), 0);
+            engine.takeNoteFromScan (noteNumber);
+        }
+
+        engine.render (buffer, events, lastNoteNumber);
     }
 
     BrumoraAudioProcessor processor;
@@ -87,5 +96,5 @@ private:
     Engine engine;
     bool noteStarted = false;
     std::atomic<int> lastNoteNumber { 60 };
-    juce::MidiBuffer noEvents;
+    juce::MidiBuffer events;
 };
