@@ -3,8 +3,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 // A second-order section in transposed direct form II, with the framework
-// filter's arithmetic in the same order. Coefficients and state are plain
-// members so a block loop keeps them in registers.
+// filter's arithmetic in the same order. A plain value: a block loop copies it
+// into registers, runs, and stores it back.
 struct Biquad
 {
     float process (float x) noexcept
@@ -17,21 +17,19 @@ struct Biquad
 
     void reset() noexcept { s0 = s1 = 0.0f; }
 
-    // Takes { b0, b1, b2, a0, a1, a2 } and normalises it through the
-    // framework's coefficient object, which keeps its storage: a redesign
-    // never allocates (the dark shelf is redesigned on the audio thread every block).
-    void assign (const std::array<float, 6>& values)
+    // Takes { b0, b1, b2, a0, a1, a2 } and divides by a0 as the framework's
+    // coefficient object does (by multiplying with its inverse), keeping the state.
+    void assign (const std::array<float, 6>& values) noexcept
     {
-        design = values;
-        const auto* c = design.getRawCoefficients();
-        b0 = c[0];
-        b1 = c[1];
-        b2 = c[2];
-        a1 = c[3];
-        a2 = c[4];
+        const auto a0 = values[3];
+        const auto a0Inverse = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+        b0 = values[0] * a0Inverse;
+        b1 = values[1] * a0Inverse;
+        b2 = values[2] * a0Inverse;
+        a1 = values[4] * a0Inverse;
+        a2 = values[5] * a0Inverse;
     }
 
-    juce::dsp::IIR::Coefficients<float> design { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     float s0 = 0.0f, s1 = 0.0f;
 };

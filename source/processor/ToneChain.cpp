@@ -10,7 +10,7 @@ constexpr float twoPi = juce::MathConstants<float>::twoPi;
 ToneChain::ToneChain (const VoiceParameters& parametersToUse)
     : parameters (parametersToUse)
 {
-    for (auto* filter : { &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &darkShelf })
+    for (auto* filter : { &boostLowPass, &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &darkShelf })
         FilterDesign::passThrough (*filter);
 }
 
@@ -18,6 +18,9 @@ void ToneChain::prepare (double sampleRate)
 {
     currentSampleRate = sampleRate;
     dcEstimate = 0.0f;
+
+    boostLowPass.reset();
+    FilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
 
     FilterDesign::lowShelf (darkShelf, sampleRate, 150.0f, 1.0f);
     FilterDesign::highPass (darkHighPass, sampleRate, 1200.0f);
@@ -38,6 +41,8 @@ void ToneChain::prepare (double sampleRate)
 
 void ToneChain::beginBlock()
 {
+    const auto boost = readPlain (parameters.boost);
+    boostGain = boost * boost;
     grit = readPlain (parameters.grit);
     punch = readPlain (parameters.punch);
     dark = readPlain (parameters.dark);
@@ -45,10 +50,15 @@ void ToneChain::beginBlock()
     gain = readPlain (parameters.gain);
     fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
 
+    boostOn = boost > 0.0001f;
     gritOn = grit > 0.0001f;
     punchOn = punch > 0.001f;
     darkOn = dark > 0.0001f;
     crushOn = crush > 0.0001f;
+
+    crushHoldLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
+    crushNoiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
+    crushDrive = 10.0f * crush + 2.0f;
 
     // The grit high-pass is designed on first use only.
     if (gritOn && ! gritHighPassReady)
@@ -61,9 +71,14 @@ void ToneChain::beginBlock()
     FilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
 }
 
-void ToneChain::processRun (float* x, const float* noteTimes, const float* darkNoise, int numSamples)
+// Each segment below works on register copies of its filter states and
+// stores them back at its end; it leaves its saturator's input in driven.
+void ToneChain::processRun (float* x, const float* envelope, float envelopeScale, const float* noteTimes, const float* darkNoise, int numSamples)
 {
     jassert (numSamples <= maxRunLength);
+
+    computeModulations (noteTimes, numSamples);
+    processBoostAndEnvelope (x, envelope, envelopeScale, numSamples);
 
     if (gritOn)
         processGrit (x, numSamples);
@@ -71,152 +86,220 @@ void ToneChain::processRun (float* x, const float* noteTimes, const float* darkN
     if (punchOn)
         processPunch (x, numSamples);
 
-    processBodyAndDark (x, darkNoise, numSamples);
+    processBodyDarkAndHold (x, darkNoise, numSamples);
 
     if (crushOn)
-        processCrush (x, numSamples);
+        processCrushAndTail (x, numSamples);
 
-    processDcShelfAndOutput (x, noteTimes, numSamples);
+    processOutput (x, numSamples);
+}
+
+// What does not depend on the signal: the note's fade, the dark stage's ring
+// oscillator and the crush stage's noise and level wobble.
+void ToneChain::computeModulations (const float* noteTimes, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        fade[i] = std::exp (-noteTimes[i] / fadeTime);
+
+    if (darkOn)
+    {
+        const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            ring[i] = darkOscPhase;
+            ringDouble[i] = 2.0f * darkOscPhase;
+            darkOscPhase += step;
+
+            if (darkOscPhase > twoPi)
+                darkOscPhase -= twoPi;
+        }
+
+        VoiceMath::sin (ring, ring, numSamples);
+        VoiceMath::sin (ringDouble, ringDouble, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            ring[i] = ring[i] + 0.5f * ringDouble[i];
+    }
+
+    if (crushOn)
+    {
+        const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            crushNoise[i] = (2.0f * crushRandom.nextFloat() - 1.0f) * crushNoiseDepth;
+            crushLfoPhase += step;
+
+            if (crushLfoPhase > twoPi)
+                crushLfoPhase -= twoPi;
+
+            crushWobble[i] = crushLfoPhase;
+        }
+
+        VoiceMath::sin (crushWobble, crushWobble, numSamples);
+    }
+}
+
+float ToneChain::nextDrive (float x, Biquad& bodyBand) const noexcept
+{
+    return punchOn ? 2.2f * x : 4.0f * bodyBand.process (x);
+}
+
+// The band below 120 Hz added back in, scaled by the square of "boost" (while
+// the boost is off its filter is not run, so its state stays frozen), then the
+// envelope.
+void ToneChain::processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, int numSamples)
+{
+    auto boost = boostLowPass;
+    auto bodyBand = bodyHighPass;
+    const auto gritDrive = 8.0f * grit + 2.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto v = x[i];
+
+        if (boostOn)
+            v = v + boostGain * boost.process (v);
+
+        v = envelope[i] * v * envelopeScale;
+        x[i] = v;
+        driven[i] = gritOn ? gritDrive * v : nextDrive (v, bodyBand);
+    }
+
+    boostLowPass = boost;
+    bodyHighPass = bodyBand;
+    VoiceMath::tanh (driven, saturated, numSamples);
 }
 
 // Driven high band mixed back in.
 void ToneChain::processGrit (float* x, int numSamples)
 {
-    const auto drive = 8.0f * grit + 2.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-        driven[i] = drive * x[i];
-
-    VoiceMath::tanh (driven, saturated, numSamples);
+    auto highBand = gritHighPass;
+    auto bodyBand = bodyHighPass;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto h = gritHighPass.process (saturated[i]);
-        x[i] = (1.0f - 0.7f * grit) * x[i] + 0.7f * grit * h;
+        const auto h = highBand.process (saturated[i]);
+        const auto v = (1.0f - 0.7f * grit) * x[i] + 0.7f * grit * h;
+        x[i] = v;
+        driven[i] = nextDrive (v, bodyBand);
     }
+
+    gritHighPass = highBand;
+    bodyHighPass = bodyBand;
+    VoiceMath::tanh (driven, saturated, numSamples);
 }
 
 void ToneChain::processPunch (float* x, int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
-        driven[i] = 2.2f * x[i];
+    auto bodyBand = bodyHighPass;
 
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = x[i] + punch * (saturated[i] - x[i]);
+        x[i] = v;
+        driven[i] = 4.0f * bodyBand.process (v);
+    }
+
+    bodyHighPass = bodyBand;
     VoiceMath::tanh (driven, saturated, numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-        x[i] = x[i] + punch * (saturated[i] - x[i]);
 }
 
 // Always on: the saturated 80-300 Hz band thickens the body of the note. Then,
-// when "dark" is up, a ring-modulated and noise-excited texture above 1200 Hz.
-void ToneChain::processBodyAndDark (float* x, const float* darkNoise, int numSamples)
+// when "dark" is up, a ring-modulated and noise-excited texture above 1200 Hz,
+// and the crush stage's sample-and-hold with noise.
+void ToneChain::processBodyDarkAndHold (float* x, const float* darkNoise, int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
-        driven[i] = 4.0f * bodyHighPass.process (x[i]);
+    auto bodyBand = bodyLowPass;
+    auto darkBand = darkHighPass;
+    auto darkNoiseBand = darkNoiseHighPass;
+    auto counter = crushCounter;
+    auto hold = crushHeld;
+    auto dc = dcEstimate;
+    auto smoothed = smoothedOutput;
+    auto shelf = darkShelf;
 
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto v = x[i] + 0.25f * bodyBand.process (saturated[i]);
+
+        if (darkOn)
+        {
+            const auto hi = darkBand.process (v);
+            const auto lo = v - hi;
+            const auto w = 2.0f * darkNoise[i] - 1.0f;
+            const auto excited = ring[i] * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseBand.process (w);
+            v = (1.0f - 0.3f * dark) * hi + 0.3f * dark * excited + lo;
+        }
+
+        if (crushOn)
+        {
+            if (++counter >= crushHoldLength)
+                counter = 0;
+
+            if (counter == 0)
+                hold = v;
+
+            x[i] = v;
+            held[i] = hold + crushNoise[i];
+            driven[i] = crushDrive * held[i];
+        }
+        else
+        {
+            driven[i] = outputDrive (v, i, dc, smoothed, shelf);
+        }
+    }
+
+    bodyLowPass = bodyBand;
+    darkHighPass = darkBand;
+    darkNoiseHighPass = darkNoiseBand;
+    crushCounter = counter;
+    crushHeld = hold;
+    dcEstimate = dc;
+    smoothedOutput = smoothed;
+    darkShelf = shelf;
     VoiceMath::tanh (driven, saturated, numSamples);
-
-    if (! darkOn)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            x[i] = x[i] + 0.25f * bodyLowPass.process (saturated[i]);
-
-        return;
-    }
-
-    // The ring oscillator's phases, then its two sines over the run.
-    const auto step = twoPi * 5600.0f / static_cast<float> (currentSampleRate);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        ringPhase[i] = darkOscPhase;
-        ringDouble[i] = 2.0f * darkOscPhase;
-        darkOscPhase += step;
-
-        if (darkOscPhase > twoPi)
-            darkOscPhase -= twoPi;
-    }
-
-    VoiceMath::sin (ringPhase, ringPhase, numSamples);
-    VoiceMath::sin (ringDouble, ringDouble, numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto body = x[i] + 0.25f * bodyLowPass.process (saturated[i]);
-
-        const auto hi = darkHighPass.process (body);
-        const auto lo = body - hi;
-        const auto ring = ringPhase[i] + 0.5f * ringDouble[i];
-
-        const auto w = 2.0f * darkNoise[i] - 1.0f;
-        const auto excited = ring * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseHighPass.process (w);
-
-        x[i] = (1.0f - 0.3f * dark) * hi + 0.3f * dark * excited + lo;
-    }
 }
 
-// Sample-and-hold with noise, saturation and a wobbling level, low-passed and
-// blended in by the square of the amount.
-void ToneChain::processCrush (float* x, int numSamples)
+// The saturated held value with its wobbling level, low-passed and blended in
+// by the square of the amount.
+void ToneChain::processCrushAndTail (float* x, int numSamples)
 {
-    const auto holdLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
-    const auto noiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
-    const auto drive = 10.0f * crush + 2.0f;
-
-    // driven holds the held-and-noisy value m, saturated its tanh.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (++crushCounter >= holdLength)
-            crushCounter = 0;
-
-        if (crushCounter == 0)
-            crushHeld = x[i];
-
-        saturated[i] = crushHeld + (2.0f * crushRandom.nextFloat() - 1.0f) * noiseDepth;
-        driven[i] = drive * saturated[i];
-    }
-
-    VoiceMath::tanh (driven, driven, numSamples);
-
-    const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        crushLfoPhase += step;
-
-        if (crushLfoPhase > twoPi)
-            crushLfoPhase -= twoPi;
-
-        ringPhase[i] = crushLfoPhase;
-    }
-
-    VoiceMath::sin (ringPhase, ringPhase, numSamples);
+    auto lowPass = crushLowPass;
+    auto dc = dcEstimate;
+    auto smoothed = smoothedOutput;
+    auto shelf = darkShelf;
     const auto blend = crush * crush;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto held = saturated[i];
-        const auto m = held + crush * (driven[i] - held);
-        const auto wobbled = m * (0.6f + 0.4f * ringPhase[i]);
-        x[i] = (1.0f - blend) * x[i] + blend * crushLowPass.process (wobbled);
+        const auto m = held[i] + crush * (saturated[i] - held[i]);
+        const auto wobbled = m * (0.6f + 0.4f * crushWobble[i]);
+        const auto v = (1.0f - blend) * x[i] + blend * lowPass.process (wobbled);
+        driven[i] = outputDrive (v, i, dc, smoothed, shelf);
     }
+
+    crushLowPass = lowPass;
+    dcEstimate = dc;
+    smoothedOutput = smoothed;
+    darkShelf = shelf;
+    VoiceMath::tanh (driven, saturated, numSamples);
 }
 
 // DC removal with a light smoother and the dark shelf, then gain with the
-// note's overall fade into a saturator normalised so that small signals keep
-// their level, with a hard ceiling below full scale.
-void ToneChain::processDcShelfAndOutput (float* x, const float* noteTimes, int numSamples)
+// note's overall fade.
+float ToneChain::outputDrive (float x, int i, float& dc, float& smoothed, Biquad& shelf) const noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        dcEstimate = 0.9999f * dcEstimate + (1.0f - 0.9999f) * x[i];
-        smoothedOutput = 0.99f * (x[i] - dcEstimate) + 0.01f * smoothedOutput;
-        const auto shelved = darkShelf.process (smoothedOutput);
-        const auto fade = std::exp (-noteTimes[i] / fadeTime);
-        driven[i] = 1.1f * gain * shelved * fade;
-    }
+    dc = 0.9999f * dc + (1.0f - 0.9999f) * x;
+    smoothed = 0.99f * (x - dc) + 0.01f * smoothed;
+    return 1.1f * gain * shelf.process (smoothed) * fade[i];
+}
 
-    VoiceMath::tanh (driven, saturated, numSamples);
+// The output saturator is normalised so that small signals keep their level,
+// with a hard ceiling below full scale.
+void ToneChain::processOutput (float* x, int numSamples)
+{
     const auto normalisation = std::tanh (1.1f);
 
     for (int i = 0; i < numSamples; ++i)

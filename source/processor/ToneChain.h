@@ -1,16 +1,18 @@
 #pragma once
 
 #include "FilterDesign.h"
+#include "NoiseSource.h"
 #include "VoiceParameters.h"
 
-// The fixed series of stages after the envelope: grit, punch, body, dark,
-// crush, DC removal with a light smoother, the dark low shelf, gain with the
-// note's fade and the normalised output saturator.
+// The fixed series of stages after the waveform: the low boost, the envelope,
+// grit, punch, body, dark, crush, DC removal with a light smoother, the dark
+// low shelf, gain with the note's fade and the normalised output saturator.
 //
-// A run of samples goes through stage by stage: each saturator over the whole
-// run at once, each recursive filter in its own loop. Every value is the same
-// float computation, in the same order, as taking one sample at a time
-// through the whole series.
+// A run of samples goes through in segments that end at a saturator: each
+// segment's recursive filters run together in one sample loop (so their
+// latencies overlap), then the saturator runs over the whole run at once.
+// Every value is the same float computation, in the same order, as taking one
+// sample at a time through the whole series.
 class ToneChain
 {
 public:
@@ -29,28 +31,39 @@ public:
     // from the voice's generator, after the waveform's own draw).
     bool usesDarkNoise() const noexcept { return darkOn; }
 
-    // The run through every stage, in place. noteTimes drives the fade;
+    // The run through every stage, in place. envelope holds the level per
+    // sample, applied with envelopeScale; noteTimes drives the fade;
     // darkNoise holds the dark stage's draws when it uses them.
-    void processRun (float* samples, const float* noteTimes, const float* darkNoise, int numSamples);
+    void processRun (float* samples, const float* envelope, float envelopeScale, const float* noteTimes, const float* darkNoise, int numSamples);
 
     void seedCrushRandom (juce::int64 seed) { crushRandom.setSeed (seed); }
     float getSmoothedOutput() const noexcept { return smoothedOutput; }
 
 private:
+    void computeModulations (const float* noteTimes, int numSamples);
+    void processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, int numSamples);
     void processGrit (float* x, int numSamples);
     void processPunch (float* x, int numSamples);
-    void processBodyAndDark (float* x, const float* darkNoise, int numSamples);
-    void processCrush (float* x, int numSamples);
-    void processDcShelfAndOutput (float* x, const float* noteTimes, int numSamples);
+    void processBodyDarkAndHold (float* x, const float* darkNoise, int numSamples);
+    void processCrushAndTail (float* x, int numSamples);
+    void processOutput (float* x, int numSamples);
+
+    // The input of the body band's saturator, or of the next saturator before it.
+    float nextDrive (float x, Biquad& bodyBand) const noexcept;
+    // DC removal, smoothing, shelf, gain and fade: the output saturator's input.
+    float outputDrive (float x, int i, float& dc, float& smoothed, Biquad& shelf) const noexcept;
 
     const VoiceParameters& parameters;
-    juce::Random crushRandom;
+    NoiseSource crushRandom;
     double currentSampleRate = 44100.0;
 
     // This block's parameter values.
-    float grit = 0.0f, punch = 0.0f, dark = 0.0f, crush = 0.0f, gain = 0.0f, fadeTime = 1.0f;
-    bool gritOn = false, punchOn = false, darkOn = false, crushOn = false;
+    float boostGain = 0.0f, grit = 0.0f, punch = 0.0f, dark = 0.0f, crush = 0.0f, gain = 0.0f, fadeTime = 1.0f;
+    bool boostOn = false, gritOn = false, punchOn = false, darkOn = false, crushOn = false;
+    int crushHoldLength = 1;
+    float crushNoiseDepth = 0.0f, crushDrive = 0.0f;
 
+    Biquad boostLowPass;
     Biquad gritHighPass;
     bool gritHighPassReady = false;
     Biquad bodyHighPass, bodyLowPass;
@@ -64,9 +77,15 @@ private:
     float smoothedOutput = 0.0f;
     Biquad darkShelf;
 
-    // Scratch for one run: a stage's saturator input, then its output.
+    // Scratch for one run: a saturator's input, then its output; the values
+    // that do not depend on the signal (fade, ring oscillator, crush wobble
+    // and noise), computed first.
     alignas (64) float driven[maxRunLength] {};
     alignas (64) float saturated[maxRunLength] {};
-    alignas (64) float ringPhase[maxRunLength] {};
+    alignas (64) float held[maxRunLength] {};
+    alignas (64) float fade[maxRunLength] {};
+    alignas (64) float ring[maxRunLength] {};
     alignas (64) float ringDouble[maxRunLength] {};
+    alignas (64) float crushWobble[maxRunLength] {};
+    alignas (64) float crushNoise[maxRunLength] {};
 };

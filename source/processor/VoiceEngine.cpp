@@ -19,7 +19,6 @@ enum RetriggerState
 VoiceEngine::VoiceEngine (const VoiceParameters& parametersToUse)
     : parameters (parametersToUse)
 {
-    FilterDesign::passThrough (boostLowPass);
 }
 
 void VoiceEngine::prepare (double sampleRate)
@@ -30,9 +29,6 @@ void VoiceEngine::prepare (double sampleRate)
     phase = 0.0f;
     baseFrequency = 0.0f;
     clickTime = 0.02f;
-
-    boostLowPass.reset();
-    FilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
 
     toneChain.prepare (sampleRate);
 
@@ -81,7 +77,6 @@ VoiceEngine::BlockSettings VoiceEngine::readSettings() const
 
     s.harmonics = readPlain (parameters.harmonics);
     s.sub = readPlain (parameters.sub);
-    s.boost = readPlain (parameters.boost);
 
     s.attack = juce::jmax (readPlain (parameters.attack), 0.5f * s.sampleStep);
     s.decay = juce::jmax (readPlain (parameters.decay), 0.003f);
@@ -106,9 +101,10 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
         const auto runLength = juce::jmin (chunkSize, numSamples - start);
 
         runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber);
+        computePhases (settings, runLength);
         computeWaveform (settings, runLength);
         computeEnvelope (settings, runLength);
-        runRecursiveStages (settings, runLength);
+        toneChain.processRun (signal, envelope, settings.speedFactor, noteTimes, darkNoise, runLength);
 
         for (int i = 0; i < runLength; ++i)
             signal[i] *= retriggerGains[i];
@@ -119,9 +115,9 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
 }
 
 // Sample by sample, in the order a per-sample render would meet them: note
-// starts at their positions, the phase increment and its accumulation (the
-// wrap points decide where the waveform's non-integer terms jump), the
-// retrigger fade and both noise draws (the waveform's, then the dark stage's).
+// starts at their positions, the retrigger fade and both noise draws (the
+// waveform's, then the dark stage's). The times and the frequency each sample
+// sees are kept for the phase.
 void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
                                juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber)
 {
@@ -135,14 +131,9 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
             if ((*nextEvent).samplePosition == position && MidiEvents::isNoteStart (*nextEvent))
                 startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
 
-        const auto increment = computePhaseIncrement (s);
-        phases[i] = phase;
-        phase += increment;
-
-        if (phase >= twoPi)
-            phase -= twoPi;
-
         noteTimes[i] = noteTime;
+        clickTimes[i] = clickTime;
+        frequencies[i] = baseFrequency;
         retriggerGains[i] = retriggerGain();
         toneNoise[i] = random.nextFloat();
 
@@ -156,22 +147,37 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 }
 
 // Instantaneous frequency: a short onset kick, a glide ramp up from zero and
-// the pitch drop from (1 + amount) times the note down to the note.
-float VoiceEngine::computePhaseIncrement (const BlockSettings& s) const
+// the pitch drop from (1 + amount) times the note down to the note. Its phase
+// increments are accumulated one by one: the wrap points decide where the
+// waveform's non-integer terms jump.
+void VoiceEngine::computePhases (const BlockSettings& s, int numSamples)
 {
-    const auto t = noteTime;
-    const auto f = baseFrequency;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = noteTimes[i];
+        const auto f = frequencies[i];
+        const auto click = clickTimes[i];
 
-    const auto drop = s.exponentialDrop ? std::exp (-t / s.dropTime) : juce::jlimit (0.0f, 1.0f, 1.0f - t / s.dropTime);
+        const auto drop = s.exponentialDrop ? std::exp (-t / s.dropTime) : juce::jlimit (0.0f, 1.0f, 1.0f - t / s.dropTime);
 
-    const auto kick = clickTime < 0.02f ? std::exp (-25.0f * clickTime) : 0.0f;
-    const auto kicked = f * (1.0f + 0.6f * kick * s.kickDepth);
+        const auto kick = click < 0.02f ? std::exp (-25.0f * click) : 0.0f;
+        const auto kicked = f * (1.0f + 0.6f * kick * s.kickDepth);
 
-    const auto ramp = t < s.rampTime ? t / s.rampTime : 1.0f;
+        const auto ramp = t < s.rampTime ? t / s.rampTime : 1.0f;
 
-    const auto beforeDrop = ramp * f + kicked - f;
-    const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drop);
-    return frequency * twoPi * s.phaseScale;
+        const auto beforeDrop = ramp * f + kicked - f;
+        const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drop);
+        argument[i] = frequency * twoPi * s.phaseScale;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phases[i] = phase;
+        phase += argument[i];
+
+        if (phase >= twoPi)
+            phase -= twoPi;
+    }
 }
 
 // Saturated main tone, optional harmonic blend, a second-harmonic layer and
@@ -304,25 +310,6 @@ void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
         else
             envelope[i] = s.sustain * std::exp (-(t - s.attack - s.decay) / s.release);
     }
-}
-
-// The low boost (the band below 120 Hz added back in, scaled by the square of
-// "boost"; while it is off the filter is not run, so its state stays frozen)
-// and the envelope, then the tone chain.
-void VoiceEngine::runRecursiveStages (const BlockSettings& s, int numSamples)
-{
-    if (s.boost > 0.0001f)
-    {
-        const auto boostGain = s.boost * s.boost;
-
-        for (int i = 0; i < numSamples; ++i)
-            signal[i] = signal[i] + boostGain * boostLowPass.process (signal[i]);
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-        signal[i] = envelope[i] * signal[i] * s.speedFactor;
-
-    toneChain.processRun (signal, noteTimes, darkNoise, numSamples);
 }
 
 void VoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)

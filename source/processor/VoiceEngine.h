@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterDesign.h"
+#include "NoiseSource.h"
 #include "ToneChain.h"
 #include "VoiceParameters.h"
 
@@ -56,17 +56,16 @@ private:
         float speedFactor, phaseScale, sampleStep;
         float dropTime, kickDepth, rampTime, pitchAmount;
         bool exponentialDrop;
-        float harmonics, sub, boost;
+        float harmonics, sub;
         float attack, decay, sustain, release;
     };
 
     BlockSettings readSettings() const;
     void runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
                       juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber);
-    float computePhaseIncrement (const BlockSettings& s) const;
+    void computePhases (const BlockSettings& s, int numSamples);
     void computeWaveform (const BlockSettings& s, int numSamples);
     void computeEnvelope (const BlockSettings& s, int numSamples);
-    void runRecursiveStages (const BlockSettings& s, int numSamples);
     void startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber);
     float retriggerGain() const noexcept;
     void updateRetrigger();
@@ -78,9 +77,8 @@ private:
     float baseFrequency = 25.0f;
     float noteTime = 0.0f;
     float clickTime = 0.0f;
-    Biquad boostLowPass;
 
-    juce::Random random;
+    NoiseSource random;
     ToneChain toneChain { parameters };
 
     int retriggerState = 0;
@@ -91,6 +89,8 @@ private:
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};
     alignas (32) float noteTimes[chunkSize] {};
+    alignas (32) float clickTimes[chunkSize] {};
+    alignas (32) float frequencies[chunkSize] {};
     alignas (32) float retriggerGains[chunkSize] {};
     alignas (32) float toneNoise[chunkSize] {};
     alignas (32) float darkNoise[chunkSize] {};
