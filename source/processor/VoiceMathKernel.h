@@ -29,19 +29,18 @@ inline __attribute__ ((always_inline)) To as (From x) noexcept
     return (To) x;
 }
 
-// a in the lanes where mask is all ones, else b.
-inline __attribute__ ((always_inline)) Floats choose (Ints mask, Floats a, Floats b) noexcept
+// a in the lanes where mask is all ones, else b (a blend under a mask register
+// where the instruction set has them).
+template <typename Vector>
+inline __attribute__ ((always_inline)) Vector choose (Ints mask, Vector a, Vector b) noexcept
 {
-    return as<Floats> ((as<Ints> (a) & mask) | (as<Ints> (b) & ~mask));
+    return mask ? a : b;
 }
 
-inline __attribute__ ((always_inline)) Ints choose (Ints mask, Ints a, Ints b) noexcept
-{
-    return (a & mask) | (b & ~mask);
-}
-
-// exp(x) - 1 for finite |x| <= 44: x = k ln2 + r, a rational approximation
-// on r, then 2^k put back through the exponent field.
+// exp(x) - 1 for the arguments tanh below passes: 2|x| from 2 to 44, or
+// -2|x| above -2. x = k ln2 + r, a rational approximation on r, then 2^k put
+// back through the exponent field. (The library's paths for k = 1 and for
+// results near -1 are never taken for these arguments and are left out.)
 inline __attribute__ ((always_inline)) Floats expm1 (Floats x) noexcept
 {
     const Floats zero {};
@@ -52,19 +51,20 @@ inline __attribute__ ((always_inline)) Floats expm1 (Floats x) noexcept
     const auto hx = as<Ints> (x) & 0x7fffffff;
     const Ints negative = as<Ints> (x) < 0;
 
-    // Reduction above 0.5 ln2; k is +-1 below 1.5 ln2, else rounded.
+    // Reduction above 0.5 ln2; k is +-1 below 1.5 ln2, else rounded. With
+    // k = +-1, k ln2 is exact, so one formula serves both.
     const auto half = choose (negative, zero - 0.5f, zero + 0.5f);
     const Floats scaled = 1.4426950216e+00f * x + half;
-    const auto rounded = __builtin_convertvector(scaled, Ints);
+    const auto rounded = __builtin_convertvector (scaled, Ints);
     const Ints nearOne = hx < 0x3f851592;
     const auto reducedK = choose (nearOne, choose (negative, none - 1, none + 1), rounded);
-    const auto tk = __builtin_convertvector(reducedK, Floats);
-    const auto hi = choose (nearOne, choose (negative, x + ln2Hi, x - ln2Hi), x - tk * ln2Hi);
-    const auto lo = choose (nearOne, choose (negative, zero - ln2Lo, ln2Lo), tk * ln2Lo);
+    const auto tk = __builtin_convertvector (reducedK, Floats);
+    const auto hi = x - tk * ln2Hi;
+    const auto lo = tk * ln2Lo;
     const Ints reduced = hx > 0x3eb17218;
     const auto r = choose (reduced, hi - lo, x);
     const auto c = (hi - r) - lo;
-    const auto k = reducedK & reduced;
+    const auto k = choose (reduced, reducedK, none);
 
     const auto hfx = 0.5f * r;
     const auto hxs = r * hfx;
@@ -76,30 +76,24 @@ inline __attribute__ ((always_inline)) Floats expm1 (Floats x) noexcept
     e = (r * (e - c) - c);
     e -= hxs;
     const auto resultMinusOne = 0.5f * (r - e) - 0.5f;
-    const auto resultOne = choose (r < -0.25f, -2.0f * (e - (r + 0.5f)), 1.0f + 2.0f * (r - e));
 
     const auto shift = as<Bits> (k) << 23;
-    const auto resultFar = as<Floats> (as<Bits> (1.0f - (e - r)) + shift) - 1.0f;
+    const auto eMinusR = e - r;
+    const auto resultFar = as<Floats> (as<Bits> (1.0f - eMinusR) + shift) - 1.0f;
 
-    auto smallK = choose (k > 1, k, none + 1);
-    smallK = choose (smallK < 22, smallK, none + 22);
-    const auto oneMinusTiny = 1.0f - as<Floats> (as<Bits> (0x7f - smallK) << 23);
-    const auto resultSmallK = as<Floats> (as<Bits> (oneMinusTiny - (e - r)) + shift);
+    // 2^-k, for the k from 3 to 56 that use it.
+    const auto twoToMinusK = as<Floats> (as<Bits> (0x7f - k) << 23);
+    const auto resultSmallK = as<Floats> (as<Bits> ((1.0f - twoToMinusK) - eMinusR) + shift);
 
-    auto largeK = choose (k > 23, k, none + 23);
-    largeK = choose (largeK < 56, largeK, none + 56);
-    const auto tiny = as<Floats> (as<Bits> (0x7f - largeK) << 23);
-    auto resultLargeK = r - (e + tiny);
+    auto resultLargeK = r - (e + twoToMinusK);
     resultLargeK += 1.0f;
     resultLargeK = as<Floats> (as<Bits> (resultLargeK) + shift);
 
     auto result = choose (k < 23, resultSmallK, resultLargeK);
     result = choose ((k <= -2) | (k > 56), resultFar, result);
-    result = choose (k == 1, resultOne, result);
     result = choose (k == -1, resultMinusOne, result);
     result = choose (k == 0, resultNoScale, result);
-    result = choose (hx < 0x33000000, x, result);
-    return choose (negative & (hx >= 0x4195b844), zero - 1.0f, result);
+    return choose (hx < 0x33000000, x, result);
 }
 
 // tanh: 1 - 2 / (expm1(2|x|) + 2) from |x| = 1 on, -t / (t + 2) with
