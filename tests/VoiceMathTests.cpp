@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-// Every kernel this machine runs gives the C library's sinf and tanhf bit for
+// Every kernel this machine runs gives the C library's sinf, tanhf and expf bit for
 // bit: over a spread of four million bit patterns covering every exponent
 // (both signs, zeros, denormals, infinities, NaNs), a dense sweep of the
 // arguments the voice uses, and every run length's tail.
@@ -27,7 +27,7 @@ void expectKernelsMatch (Function reference, RunKernel run)
         input.push_back (value);
     }
 
-    for (const auto value : { 0.0f, -0.0f, 1.0f, -1.0f, 22.0f, -22.0f, 0.34657359f, 1.03972077f, 44.0f, 1.0e-30f, 119.9f, 120.0f })
+    for (const auto value : { 0.0f, -0.0f, 1.0f, -1.0f, 22.0f, -22.0f, 0.34657359f, 1.03972077f, 44.0f, 1.0e-30f, 119.9f, 120.0f, 88.0f, 88.72f, -88.0f, -103.0f, -103.5f, -104.0f, -1.0e4f })
         input.push_back (value);
 
     for (float value = -20.0f; value < 20.0f; value += 0.00037f)
@@ -85,4 +85,13 @@ TEST (VoiceMath, TanhKernelsMatchTheCLibrary)
                             return std::tanh (x);
                         },
                         VoiceMath::tanh);
+}
+
+TEST (VoiceMath, ExpKernelsMatchTheCLibrary)
+{
+    expectKernelsMatch ([] (float x)
+                        {
+                            return std::exp (x);
+                        },
+                        VoiceMath::exp);
 }

@@ -99,7 +99,9 @@ void ToneChain::processRun (float* x, const float* envelope, float envelopeScale
 void ToneChain::computeModulations (const float* noteTimes, int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)
-        fade[i] = std::exp (-noteTimes[i] / fadeTime);
+        fade[i] = -noteTimes[i] / fadeTime;
+
+    VoiceMath::exp (fade, fade, numSamples);
 
     if (darkOn)
     {

@@ -152,21 +152,43 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 // waveform's non-integer terms jump.
 void VoiceEngine::computePhases (const BlockSettings& s, int numSamples)
 {
+    if (s.exponentialDrop)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            drops[i] = -noteTimes[i] / s.dropTime;
+
+        VoiceMath::exp (drops, drops, numSamples);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            drops[i] = juce::jlimit (0.0f, 1.0f, 1.0f - noteTimes[i] / s.dropTime);
+    }
+
+    // The kick lasts 20 ms from each note start.
+    auto kicking = false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        kicking = kicking || clickTimes[i] < 0.02f;
+        kicks[i] = clickTimes[i] < 0.02f ? -25.0f * clickTimes[i] : 0.0f;
+    }
+
+    if (kicking)
+        VoiceMath::exp (kicks, kicks, numSamples);
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto t = noteTimes[i];
         const auto f = frequencies[i];
-        const auto click = clickTimes[i];
 
-        const auto drop = s.exponentialDrop ? std::exp (-t / s.dropTime) : juce::jlimit (0.0f, 1.0f, 1.0f - t / s.dropTime);
-
-        const auto kick = click < 0.02f ? std::exp (-25.0f * click) : 0.0f;
+        const auto kick = clickTimes[i] < 0.02f ? kicks[i] : 0.0f;
         const auto kicked = f * (1.0f + 0.6f * kick * s.kickDepth);
 
         const auto ramp = t < s.rampTime ? t / s.rampTime : 1.0f;
 
         const auto beforeDrop = ramp * f + kicked - f;
-        const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drop);
+        const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drops[i]);
         argument[i] = frequency * twoPi * s.phaseScale;
     }
 
@@ -298,6 +320,16 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
 void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
 {
     const auto decayEnd = s.attack + s.decay;
+    auto inTail = false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        inTail = inTail || noteTimes[i] >= decayEnd;
+        envelope[i] = noteTimes[i] < decayEnd ? 0.0f : -(noteTimes[i] - s.attack - s.decay) / s.release;
+    }
+
+    if (inTail)
+        VoiceMath::exp (envelope, envelope, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -308,7 +340,7 @@ void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
         else if (t < decayEnd)
             envelope[i] = 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay;
         else
-            envelope[i] = s.sustain * std::exp (-(t - s.attack - s.decay) / s.release);
+            envelope[i] = s.sustain * envelope[i];
     }
 }
 

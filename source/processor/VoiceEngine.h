@@ -91,6 +91,8 @@ private:
     alignas (32) float noteTimes[chunkSize] {};
     alignas (32) float clickTimes[chunkSize] {};
     alignas (32) float frequencies[chunkSize] {};
+    alignas (32) float drops[chunkSize] {};
+    alignas (32) float kicks[chunkSize] {};
     alignas (32) float retriggerGains[chunkSize] {};
     alignas (32) float toneNoise[chunkSize] {};
     alignas (32) float darkNoise[chunkSize] {};

@@ -10,6 +10,8 @@ void tanhAvx2 (const float* in, float* out, int numSamples) noexcept;
 void tanhAvx512 (const float* in, float* out, int numSamples) noexcept;
 void sinFma (const float* in, float* out, int numSamples) noexcept;
 void sinAvx512 (const float* in, float* out, int numSamples) noexcept;
+void expFma (const float* in, float* out, int numSamples) noexcept;
+void expAvx512 (const float* in, float* out, int numSamples) noexcept;
 #endif
 
 namespace
@@ -26,6 +28,12 @@ void tanhPerValue (const float* in, float* out, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
         out[i] = std::tanh (in[i]);
+}
+
+void expPerValue (const float* in, float* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = std::exp (in[i]);
 }
 
 bool supports (Kernel kernel) noexcept
@@ -49,18 +57,40 @@ bool supports (Kernel kernel) noexcept
 #endif
 }
 
-// The sine port follows the C library's variant for processors with fused
-// multiply-add, which the library picks when it may use both FMA and AVX2.
-Function findSin (Kernel kernel) noexcept
+// The sine and exponential ports follow the C library's variants for
+// processors with fused multiply-add, which the library picks when it may use
+// both FMA and AVX2.
+Function findFused (Kernel kernel, Function avx512, Function fma, Function perValue) noexcept
 {
 #if BRUMORA_VECTOR_MATH && defined(__GLIBC__)
     if (kernel == Kernel::avx512 && supports (Kernel::avx512))
-        return sinAvx512;
+        return avx512;
 
     if (kernel == Kernel::avx2 && supports (Kernel::avx2) && __builtin_cpu_supports ("fma"))
-        return sinFma;
+        return fma;
+#else
+    (void) avx512;
+    (void) fma;
 #endif
-    return kernel == Kernel::perValue ? sinPerValue : nullptr;
+    return kernel == Kernel::perValue ? perValue : nullptr;
+}
+
+Function findSin (Kernel kernel) noexcept
+{
+#if BRUMORA_VECTOR_MATH
+    return findFused (kernel, sinAvx512, sinFma, sinPerValue);
+#else
+    return findFused (kernel, nullptr, nullptr, sinPerValue);
+#endif
+}
+
+Function findExp (Kernel kernel) noexcept
+{
+#if BRUMORA_VECTOR_MATH
+    return findFused (kernel, expAvx512, expFma, expPerValue);
+#else
+    return findFused (kernel, nullptr, nullptr, expPerValue);
+#endif
 }
 
 Function findTanh (Kernel kernel) noexcept
@@ -90,6 +120,7 @@ Function fastest (Function (*find) (Kernel)) noexcept
 
 const Function fastestSin = fastest (findSin);
 const Function fastestTanh = fastest (findTanh);
+const Function fastestExp = fastest (findExp);
 
 bool run (Function function, const float* in, float* out, int numSamples) noexcept
 {
@@ -111,6 +142,11 @@ void tanh (const float* in, float* out, int numSamples) noexcept
     fastestTanh (in, out, numSamples);
 }
 
+void exp (const float* in, float* out, int numSamples) noexcept
+{
+    fastestExp (in, out, numSamples);
+}
+
 bool sin (Kernel kernel, const float* in, float* out, int numSamples) noexcept
 {
     return run (findSin (kernel), in, out, numSamples);
@@ -119,5 +155,10 @@ bool sin (Kernel kernel, const float* in, float* out, int numSamples) noexcept
 bool tanh (Kernel kernel, const float* in, float* out, int numSamples) noexcept
 {
     return run (findTanh (kernel), in, out, numSamples);
+}
+
+bool exp (Kernel kernel, const float* in, float* out, int numSamples) noexcept
+{
+    return run (findExp (kernel), in, out, numSamples);
 }
 } // namespace VoiceMath
