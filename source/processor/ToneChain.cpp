@@ -98,8 +98,10 @@ void ToneChain::processRun (float* x, const float* envelope, float envelopeScale
 // oscillator and the crush stage's noise and level wobble.
 void ToneChain::computeModulations (const float* noteTimes, int numSamples)
 {
+    const auto fadeLength = fadeTime;
+
     for (int i = 0; i < numSamples; ++i)
-        fade[i] = -noteTimes[i] / fadeTime;
+        fade[i] = -noteTimes[i] / fadeLength;
 
     VoiceMath::exp (fade, fade, numSamples);
 
@@ -128,9 +130,11 @@ void ToneChain::computeModulations (const float* noteTimes, int numSamples)
     {
         const auto step = static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * crush + 20.0) / currentSampleRate);
 
+        crushRandom.fill (crushNoise, numSamples);
+
         for (int i = 0; i < numSamples; ++i)
         {
-            crushNoise[i] = (2.0f * crushRandom.nextFloat() - 1.0f) * crushNoiseDepth;
+            crushNoise[i] = (2.0f * crushNoise[i] - 1.0f) * crushNoiseDepth;
             crushLfoPhase += step;
 
             if (crushLfoPhase > twoPi)

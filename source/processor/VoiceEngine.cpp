@@ -115,13 +115,13 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
 }
 
 // Sample by sample, in the order a per-sample render would meet them: note
-// starts at their positions, the retrigger fade and both noise draws (the
-// waveform's, then the dark stage's). The times and the frequency each sample
-// sees are kept for the phase.
+// starts at their positions and the retrigger fade. The times and the
+// frequency each sample sees are kept for the phase. Then the run's noise
+// draws: per sample the waveform's, then the dark stage's.
 void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
                                juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber)
 {
-    const auto drawsDarkNoise = toneChain.usesDarkNoise();
+    const auto sampleStep = s.sampleStep;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -135,14 +135,25 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         clickTimes[i] = clickTime;
         frequencies[i] = baseFrequency;
         retriggerGains[i] = retriggerGain();
-        toneNoise[i] = random.nextFloat();
-
-        if (drawsDarkNoise)
-            darkNoise[i] = random.nextFloat();
 
         updateRetrigger();
-        noteTime += s.sampleStep;
-        clickTime += s.sampleStep;
+        noteTime += sampleStep;
+        clickTime += sampleStep;
+    }
+
+    if (toneChain.usesDarkNoise())
+    {
+        random.fill (noiseDraws, 2 * numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            toneNoise[i] = noiseDraws[2 * i];
+            darkNoise[i] = noiseDraws[2 * i + 1];
+        }
+    }
+    else
+    {
+        random.fill (toneNoise, numSamples);
     }
 }
 
@@ -152,44 +163,55 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 // waveform's non-integer terms jump.
 void VoiceEngine::computePhases (const BlockSettings& s, int numSamples)
 {
+    const auto dropTime = s.dropTime;
+
     if (s.exponentialDrop)
     {
         for (int i = 0; i < numSamples; ++i)
-            drops[i] = -noteTimes[i] / s.dropTime;
+            drops[i] = -noteTimes[i] / dropTime;
 
         VoiceMath::exp (drops, drops, numSamples);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            drops[i] = juce::jlimit (0.0f, 1.0f, 1.0f - noteTimes[i] / s.dropTime);
+            drops[i] = juce::jlimit (0.0f, 1.0f, 1.0f - noteTimes[i] / dropTime);
     }
 
     // The kick lasts 20 ms from each note start.
-    auto kicking = false;
+    int kicking = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        kicking = kicking || clickTimes[i] < 0.02f;
-        kicks[i] = clickTimes[i] < 0.02f ? -25.0f * clickTimes[i] : 0.0f;
+        const auto click = clickTimes[i];
+        kicking += click < 0.02f ? 1 : 0;
+        kicks[i] = click < 0.02f ? -25.0f * click : 0.0f;
     }
 
-    if (kicking)
+    if (kicking > 0)
         VoiceMath::exp (kicks, kicks, numSamples);
+
+    const auto kickDepth = s.kickDepth;
+    const auto rampTime = s.rampTime;
+    const auto pitchAmount = s.pitchAmount;
+    const auto phaseScale = s.phaseScale;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto t = noteTimes[i];
         const auto f = frequencies[i];
+        const auto kickCurve = kicks[i];
+        const auto dropCurve = drops[i];
 
-        const auto kick = clickTimes[i] < 0.02f ? kicks[i] : 0.0f;
-        const auto kicked = f * (1.0f + 0.6f * kick * s.kickDepth);
+        const auto kick = clickTimes[i] < 0.02f ? kickCurve : 0.0f;
+        const auto kicked = f * (1.0f + 0.6f * kick * kickDepth);
 
-        const auto ramp = t < s.rampTime ? t / s.rampTime : 1.0f;
+        const auto rampRatio = t / rampTime;
+        const auto ramp = t < rampTime ? rampRatio : 1.0f;
 
         const auto beforeDrop = ramp * f + kicked - f;
-        const auto frequency = beforeDrop * (1.0f + s.pitchAmount * drops[i]);
-        argument[i] = frequency * twoPi * s.phaseScale;
+        const auto frequency = beforeDrop * (1.0f + pitchAmount * dropCurve);
+        argument[i] = frequency * twoPi * phaseScale;
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -317,30 +339,34 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
 }
 
 // One-shot attack, linear decay towards "sust", then an exponential tail.
+// Each part is computed for every sample and the right one kept, so the loops
+// run several samples at once.
 void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
 {
-    const auto decayEnd = s.attack + s.decay;
-    auto inTail = false;
+    const auto attack = s.attack;
+    const auto decay = s.decay;
+    const auto sustain = s.sustain;
+    const auto release = s.release;
+    const auto decayEnd = attack + decay;
+    int inTail = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        inTail = inTail || noteTimes[i] >= decayEnd;
-        envelope[i] = noteTimes[i] < decayEnd ? 0.0f : -(noteTimes[i] - s.attack - s.decay) / s.release;
+        const auto t = noteTimes[i];
+        inTail += t >= decayEnd ? 1 : 0;
+        envelope[i] = t < decayEnd ? 0.0f : -(t - attack - decay) / release;
     }
 
-    if (inTail)
+    if (inTail > 0)
         VoiceMath::exp (envelope, envelope, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto t = noteTimes[i];
-
-        if (t < s.attack)
-            envelope[i] = t / s.attack;
-        else if (t < decayEnd)
-            envelope[i] = 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay;
-        else
-            envelope[i] = s.sustain * envelope[i];
+        const auto rising = t / attack;
+        const auto falling = 1.0f + (sustain - 1.0f) * (t - attack) / decay;
+        const auto tail = sustain * envelope[i];
+        envelope[i] = t < attack ? rising : (t < decayEnd ? falling : tail);
     }
 }
 

@@ -94,6 +94,7 @@ private:
     alignas (32) float drops[chunkSize] {};
     alignas (32) float kicks[chunkSize] {};
     alignas (32) float retriggerGains[chunkSize] {};
+    alignas (32) float noiseDraws[2 * chunkSize] {};
     alignas (32) float toneNoise[chunkSize] {};
     alignas (32) float darkNoise[chunkSize] {};
     alignas (32) float envelope[chunkSize] {};
