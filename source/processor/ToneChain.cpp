@@ -78,7 +78,7 @@ void ToneChain::processRun (float* x, const float* envelope, float envelopeScale
     jassert (numSamples <= maxRunLength);
 
     computeModulations (noteTimes, numSamples);
-    processBoostAndEnvelope (x, envelope, envelopeScale, numSamples);
+    processBoostAndEnvelope (x, envelope, envelopeScale, darkNoise, numSamples);
 
     if (gritOn)
         processGrit (x, numSamples);
@@ -86,7 +86,7 @@ void ToneChain::processRun (float* x, const float* envelope, float envelopeScale
     if (punchOn)
         processPunch (x, numSamples);
 
-    processBodyDarkAndHold (x, darkNoise, numSamples);
+    processBodyDarkAndHold (x, numSamples);
 
     if (crushOn)
         processCrushAndTail (x, numSamples);
@@ -154,11 +154,13 @@ float ToneChain::nextDrive (float x, Biquad& bodyBand) const noexcept
 
 // The band below 120 Hz added back in, scaled by the square of "boost" (while
 // the boost is off its filter is not run, so its state stays frozen), then the
-// envelope.
-void ToneChain::processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, int numSamples)
+// envelope. The dark stage's noise band depends on nothing else, so it is
+// filtered here, where its filter's latency overlaps the boost's.
+void ToneChain::processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, const float* darkNoise, int numSamples)
 {
     auto boost = boostLowPass;
     auto bodyBand = bodyHighPass;
+    auto noiseBand = darkNoiseHighPass;
     const auto gritDrive = 8.0f * grit + 2.0f;
 
     for (int i = 0; i < numSamples; ++i)
@@ -171,10 +173,14 @@ void ToneChain::processBoostAndEnvelope (float* x, const float* envelope, float 
         v = envelope[i] * v * envelopeScale;
         x[i] = v;
         driven[i] = gritOn ? gritDrive * v : nextDrive (v, bodyBand);
+
+        if (darkOn)
+            darkExcitation[i] = noiseBand.process (2.0f * darkNoise[i] - 1.0f);
     }
 
     boostLowPass = boost;
     bodyHighPass = bodyBand;
+    darkNoiseHighPass = noiseBand;
     VoiceMath::tanh (driven, saturated, numSamples);
 }
 
@@ -215,11 +221,10 @@ void ToneChain::processPunch (float* x, int numSamples)
 // Always on: the saturated 80-300 Hz band thickens the body of the note. Then,
 // when "dark" is up, a ring-modulated and noise-excited texture above 1200 Hz,
 // and the crush stage's sample-and-hold with noise.
-void ToneChain::processBodyDarkAndHold (float* x, const float* darkNoise, int numSamples)
+void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
 {
     auto bodyBand = bodyLowPass;
     auto darkBand = darkHighPass;
-    auto darkNoiseBand = darkNoiseHighPass;
     auto counter = crushCounter;
     auto hold = crushHeld;
     auto dc = dcEstimate;
@@ -234,8 +239,7 @@ void ToneChain::processBodyDarkAndHold (float* x, const float* darkNoise, int nu
         {
             const auto hi = darkBand.process (v);
             const auto lo = v - hi;
-            const auto w = 2.0f * darkNoise[i] - 1.0f;
-            const auto excited = ring[i] * hi + 0.2f * std::sqrt (std::abs (hi)) * darkNoiseBand.process (w);
+            const auto excited = ring[i] * hi + 0.2f * std::sqrt (std::abs (hi)) * darkExcitation[i];
             v = (1.0f - 0.3f * dark) * hi + 0.3f * dark * excited + lo;
         }
 
@@ -259,7 +263,6 @@ void ToneChain::processBodyDarkAndHold (float* x, const float* darkNoise, int nu
 
     bodyLowPass = bodyBand;
     darkHighPass = darkBand;
-    darkNoiseHighPass = darkNoiseBand;
     crushCounter = counter;
     crushHeld = hold;
     dcEstimate = dc;

@@ -41,10 +41,10 @@ public:
 
 private:
     void computeModulations (const float* noteTimes, int numSamples);
-    void processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, int numSamples);
+    void processBoostAndEnvelope (float* x, const float* envelope, float envelopeScale, const float* darkNoise, int numSamples);
     void processGrit (float* x, int numSamples);
     void processPunch (float* x, int numSamples);
-    void processBodyDarkAndHold (float* x, const float* darkNoise, int numSamples);
+    void processBodyDarkAndHold (float* x, int numSamples);
     void processCrushAndTail (float* x, int numSamples);
     void processOutput (float* x, int numSamples);
 
@@ -78,14 +78,15 @@ private:
     Biquad darkShelf;
 
     // Scratch for one run: a saturator's input, then its output; the values
-    // that do not depend on the signal (fade, ring oscillator, crush wobble
-    // and noise), computed first.
+    // that do not depend on the signal (fade, ring oscillator, dark noise
+    // band, crush wobble and noise), computed ahead of their use.
     alignas (64) float driven[maxRunLength] {};
     alignas (64) float saturated[maxRunLength] {};
     alignas (64) float held[maxRunLength] {};
     alignas (64) float fade[maxRunLength] {};
     alignas (64) float ring[maxRunLength] {};
     alignas (64) float ringDouble[maxRunLength] {};
+    alignas (64) float darkExcitation[maxRunLength] {};
     alignas (64) float crushWobble[maxRunLength] {};
     alignas (64) float crushNoise[maxRunLength] {};
 };
