@@ -1,3 +1,4 @@
+#include "processor/NoiseSource.h"
 #include "reference/EngineDriver.h"
 #include "reference/ReferenceVoiceEngine.h"
 
@@ -81,5 +82,31 @@ TEST (EngineAccuracy, BlockEngineFollowsThePerSampleEngine)
         EXPECT_EQ (mismatches, 0u) << "first at sample " << firstMismatch << ", largest difference " << worst;
         EXPECT_LE (peak, 0.97f);
         EXPECT_GT (peak, 0.01f) << "the case must sound";
+    }
+}
+
+// The engine's noise runs (four interleaved streams) give the framework
+// generator's sequence, for runs that end anywhere in a group of four, and the
+// generator carries on from where the run ended.
+TEST (EngineAccuracy, NoiseRunsFollowTheFrameworkGenerator)
+{
+    for (const juce::int64 seed : { juce::int64 (808), juce::int64 (-1), juce::int64 (0x7fffffffffffffff) })
+    {
+        for (const int count : { 0, 1, 3, 4, 5, 7, 8, 9, 255, 512 })
+        {
+            SCOPED_TRACE (juce::String (seed) + ", " + juce::String (count));
+            NoiseSource noise;
+            juce::Random framework;
+            noise.setSeed (seed);
+            framework.setSeed (seed);
+
+            std::vector<float> drawn (static_cast<size_t> (count));
+            noise.fill (drawn.data(), count);
+
+            for (const auto value : drawn)
+                EXPECT_EQ (value, framework.nextFloat());
+
+            EXPECT_EQ (noise.nextFloat(), framework.nextFloat());
+        }
     }
 }
