@@ -10,6 +10,7 @@ namespace VoiceMath::ExpData
 {
 // Bit patterns of 2^(i/32) with i << 47 taken off, so that adding k << 47
 // gives 2^(k/32) for any k.
+// clang-format off
 alignas (64) constexpr std::uint64_t table[32] = {
     0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51,
     0x3fef72b83c7d517b, 0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1,
@@ -20,6 +21,7 @@ alignas (64) constexpr std::uint64_t table[32] = {
     0x3feee89f995ad3ad, 0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069,
     0x3fef5818dcfba487, 0x3fef7c97337b9b5f, 0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
 };
+// clang-format on
 
 constexpr double invLn2Scaled = 0x1.71547652b82fep+0 * 32;
 constexpr double shift = 0x1.8p+52;

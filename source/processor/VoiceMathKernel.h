@@ -55,10 +55,10 @@ inline __attribute__ ((always_inline)) Floats expm1 (Floats x) noexcept
     // k = +-1, k ln2 is exact, so one formula serves both.
     const auto half = choose (negative, zero - 0.5f, zero + 0.5f);
     const Floats scaled = 1.4426950216e+00f * x + half;
-    const auto rounded = __builtin_convertvector (scaled, Ints);
+    const auto rounded = __builtin_convertvector(scaled, Ints);
     const Ints nearOne = hx < 0x3f851592;
     const auto reducedK = choose (nearOne, choose (negative, none - 1, none + 1), rounded);
-    const auto tk = __builtin_convertvector (reducedK, Floats);
+    const auto tk = __builtin_convertvector(reducedK, Floats);
     const auto hi = x - tk * ln2Hi;
     const auto lo = tk * ln2Lo;
     const Ints reduced = hx > 0x3eb17218;
