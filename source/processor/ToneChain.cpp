@@ -10,19 +10,19 @@ constexpr float twoPi = juce::MathConstants<float>::twoPi;
 ToneChain::ToneChain (const VoiceParameters& parametersToUse)
     : parameters (parametersToUse)
 {
-    for (auto* filter : { &boostLowPass, &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &darkShelf })
+    for (auto* filter : { &boostLowPass, &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &output.shelf })
         FilterDesign::passThrough (*filter);
 }
 
 void ToneChain::prepare (double sampleRate)
 {
     currentSampleRate = sampleRate;
-    dcEstimate = 0.0f;
+    output.dcEstimate = 0.0f;
 
     boostLowPass.reset();
     FilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
 
-    FilterDesign::lowShelf (darkShelf, sampleRate, 150.0f, 1.0f);
+    FilterDesign::lowShelf (output.shelf, sampleRate, 150.0f, 1.0f);
     FilterDesign::highPass (darkHighPass, sampleRate, 1200.0f);
     FilterDesign::highPass (darkNoiseHighPass, sampleRate, 4000.0f);
     darkOscPhase = 0.0f;
@@ -68,7 +68,7 @@ void ToneChain::beginBlock()
     }
 
     const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
-    FilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
+    FilterDesign::lowShelf (output.shelf, currentSampleRate, 150.0f, shelfGain);
 }
 
 // Each segment below works on register copies of its filter states and
@@ -227,9 +227,8 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
     auto darkBand = darkHighPass;
     auto counter = crushCounter;
     auto hold = crushHeld;
-    auto dc = dcEstimate;
-    auto smoothed = smoothedOutput;
-    auto shelf = darkShelf;
+    auto tail = output;
+    const auto level = 1.1f * gain;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -257,7 +256,7 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
         }
         else
         {
-            driven[i] = outputDrive (v, i, dc, smoothed, shelf);
+            driven[i] = tail.drive (v, level, fade[i]);
         }
     }
 
@@ -265,9 +264,7 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
     darkHighPass = darkBand;
     crushCounter = counter;
     crushHeld = hold;
-    dcEstimate = dc;
-    smoothedOutput = smoothed;
-    darkShelf = shelf;
+    output = tail;
     VoiceMath::tanh (driven, saturated, numSamples);
 }
 
@@ -276,9 +273,8 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
 void ToneChain::processCrushAndTail (float* x, int numSamples)
 {
     auto lowPass = crushLowPass;
-    auto dc = dcEstimate;
-    auto smoothed = smoothedOutput;
-    auto shelf = darkShelf;
+    auto tail = output;
+    const auto level = 1.1f * gain;
     const auto blend = crush * crush;
 
     for (int i = 0; i < numSamples; ++i)
@@ -286,23 +282,12 @@ void ToneChain::processCrushAndTail (float* x, int numSamples)
         const auto m = held[i] + crush * (saturated[i] - held[i]);
         const auto wobbled = m * (0.6f + 0.4f * crushWobble[i]);
         const auto v = (1.0f - blend) * x[i] + blend * lowPass.process (wobbled);
-        driven[i] = outputDrive (v, i, dc, smoothed, shelf);
+        driven[i] = tail.drive (v, level, fade[i]);
     }
 
     crushLowPass = lowPass;
-    dcEstimate = dc;
-    smoothedOutput = smoothed;
-    darkShelf = shelf;
+    output = tail;
     VoiceMath::tanh (driven, saturated, numSamples);
-}
-
-// DC removal with a light smoother and the dark shelf, then gain with the
-// note's overall fade.
-float ToneChain::outputDrive (float x, int i, float& dc, float& smoothed, Biquad& shelf) const noexcept
-{
-    dc = 0.9999f * dc + (1.0f - 0.9999f) * x;
-    smoothed = 0.99f * (x - dc) + 0.01f * smoothed;
-    return 1.1f * gain * shelf.process (smoothed) * fade[i];
 }
 
 // The output saturator is normalised so that small signals keep their level,

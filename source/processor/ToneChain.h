@@ -37,7 +37,7 @@ public:
     void processRun (float* samples, const float* envelope, float envelopeScale, const float* noteTimes, const float* darkNoise, int numSamples);
 
     void seedCrushRandom (juce::int64 seed) { crushRandom.setSeed (seed); }
-    float getSmoothedOutput() const noexcept { return smoothedOutput; }
+    float getSmoothedOutput() const noexcept { return output.smoothed; }
 
 private:
     void computeModulations (const float* noteTimes, int numSamples);
@@ -50,8 +50,6 @@ private:
 
     // The input of the body band's saturator, or of the next saturator before it.
     float nextDrive (float x, Biquad& bodyBand) const noexcept;
-    // DC removal, smoothing, shelf, gain and fade: the output saturator's input.
-    float outputDrive (float x, int i, float& dc, float& smoothed, Biquad& shelf) const noexcept;
 
     const VoiceParameters& parameters;
     NoiseSource crushRandom;
@@ -73,9 +71,24 @@ private:
     int crushCounter = 0;
     float crushHeld = 0.0f;
     float crushLfoPhase = 0.0f;
-    float dcEstimate = 0.0f;
-    float smoothedOutput = 0.0f;
-    Biquad darkShelf;
+
+    // DC removal with a light smoother and the dark shelf, then gain (times
+    // 1.1) with the note's overall fade: the output saturator's input.
+    struct OutputFilters
+    {
+        float drive (float x, float level, float fade) noexcept
+        {
+            dcEstimate = 0.9999f * dcEstimate + (1.0f - 0.9999f) * x;
+            smoothed = 0.99f * (x - dcEstimate) + 0.01f * smoothed;
+            return level * shelf.process (smoothed) * fade;
+        }
+
+        float dcEstimate = 0.0f;
+        float smoothed = 0.0f;
+        Biquad shelf;
+    };
+
+    OutputFilters output;
 
     // Scratch for one run: a saturator's input, then its output; the values
     // that do not depend on the signal (fade, ring oscillator, dark noise

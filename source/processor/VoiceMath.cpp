@@ -5,6 +5,8 @@
 
 namespace VoiceMath
 {
+using Function = void (*) (const float*, float*, int) noexcept;
+
 #if BRUMORA_VECTOR_MATH
 void tanhAvx2 (const float* in, float* out, int numSamples) noexcept;
 void tanhAvx512 (const float* in, float* out, int numSamples) noexcept;
@@ -12,12 +14,13 @@ void sinFma (const float* in, float* out, int numSamples) noexcept;
 void sinAvx512 (const float* in, float* out, int numSamples) noexcept;
 void expFma (const float* in, float* out, int numSamples) noexcept;
 void expAvx512 (const float* in, float* out, int numSamples) noexcept;
+#else
+// This build has no vector kernels.
+constexpr Function tanhAvx2 = nullptr, tanhAvx512 = nullptr, sinFma = nullptr, sinAvx512 = nullptr, expFma = nullptr, expAvx512 = nullptr;
 #endif
 
 namespace
 {
-using Function = void (*) (const float*, float*, int) noexcept;
-
 void sinPerValue (const float* in, float* out, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -77,20 +80,12 @@ Function findFused (Kernel kernel, Function avx512, Function fma, Function perVa
 
 Function findSin (Kernel kernel) noexcept
 {
-#if BRUMORA_VECTOR_MATH
     return findFused (kernel, sinAvx512, sinFma, sinPerValue);
-#else
-    return findFused (kernel, nullptr, nullptr, sinPerValue);
-#endif
 }
 
 Function findExp (Kernel kernel) noexcept
 {
-#if BRUMORA_VECTOR_MATH
     return findFused (kernel, expAvx512, expFma, expPerValue);
-#else
-    return findFused (kernel, nullptr, nullptr, expPerValue);
-#endif
 }
 
 Function findTanh (Kernel kernel) noexcept
@@ -98,13 +93,12 @@ Function findTanh (Kernel kernel) noexcept
     if (! supports (kernel))
         return nullptr;
 
-#if BRUMORA_VECTOR_MATH
     if (kernel == Kernel::avx512)
         return tanhAvx512;
 
     if (kernel == Kernel::avx2)
         return tanhAvx2;
-#endif
+
     return tanhPerValue;
 }
 
