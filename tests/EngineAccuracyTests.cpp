@@ -85,6 +85,38 @@ TEST (EngineAccuracy, BlockEngineFollowsThePerSampleEngine)
     }
 }
 
+// Parameters moved between blocks, as host automation moves them, take effect
+// alike: the shelf the block engine redesigns only when "dark" moves, the
+// stages that switch on and off, the gain and the fade.
+TEST (EngineAccuracy, AutomationBetweenBlocksFollowsThePerSampleEngine)
+{
+    EngineDriver<VoiceEngine> plugin (48000.0, 200);
+    EngineDriver<ReferenceVoiceEngine> reference (48000.0, 200);
+    std::vector<NoteStart> notes { { 0, 36 } };
+
+    const std::vector<std::vector<std::pair<const char*, float>>> moves {
+        { { "dark", 0.7f } },
+        { { "dark", 0.7f }, { "crush", 0.4f } },
+        { { "dark", 0.0f }, { "gain", 2.0f } },
+        { { "dark", 1.0f }, { "crush", 0.0f }, { "grit", 0.5f } },
+        { { "dark", 0.1f }, { "fade", 0.9f }, { "boost", 0.0f } },
+    };
+
+    for (const auto& move : moves)
+    {
+        for (const auto& [id, value] : move)
+        {
+            plugin.set (id, value);
+            reference.set (id, value);
+        }
+
+        const auto actual = plugin.render (1000, notes);
+        const auto expected = reference.render (1000, notes);
+        notes.clear();
+        EXPECT_EQ (std::memcmp (actual.data(), expected.data(), sizeof (float) * actual.size()), 0) << move.front().first;
+    }
+}
+
 // The engine's noise runs (four interleaved streams) give the framework
 // generator's sequence, for runs that end anywhere in a group of four, and the
 // generator carries on from where the run ended.

@@ -23,6 +23,7 @@ void ToneChain::prepare (double sampleRate)
     FilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
 
     FilterDesign::lowShelf (output.shelf, sampleRate, 150.0f, 1.0f);
+    shelfDark = std::numeric_limits<float>::quiet_NaN();
     FilterDesign::highPass (darkHighPass, sampleRate, 1200.0f);
     FilterDesign::highPass (darkNoiseHighPass, sampleRate, 4000.0f);
     darkOscPhase = 0.0f;
@@ -67,8 +68,14 @@ void ToneChain::beginBlock()
         gritHighPassReady = true;
     }
 
-    const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
-    FilterDesign::lowShelf (output.shelf, currentSampleRate, 150.0f, shelfGain);
+    // The shelf follows "dark"; the same value gives the same design, so it is
+    // redesigned only when the value moves.
+    if (dark != shelfDark)
+    {
+        const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
+        FilterDesign::lowShelf (output.shelf, currentSampleRate, 150.0f, shelfGain);
+        shelfDark = dark;
+    }
 }
 
 // Each segment below works on register copies of its filter states and

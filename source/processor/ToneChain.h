@@ -24,7 +24,7 @@ public:
     // that restart with the transport.
     void prepare (double sampleRate);
 
-    // Reads the parameters for the block and renews the dark shelf from "dark".
+    // Reads the parameters for the block and renews the dark shelf when "dark" has moved.
     void beginBlock();
 
     // Whether this block's dark stage takes a noise value per sample (drawn
@@ -89,6 +89,7 @@ private:
     };
 
     OutputFilters output;
+    float shelfDark = std::numeric_limits<float>::quiet_NaN(); // the "dark" value the shelf was designed for
 
     // Scratch for one run: a saturator's input, then its output; the values
     // that do not depend on the signal (fade, ring oscillator, dark noise
