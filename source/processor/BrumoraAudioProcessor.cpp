@@ -286,7 +286,9 @@ void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (*state, destData);
 }
 
-// An open window catches up later, on the message thread.
+// An open window catches up later, on the message thread. Hosts may restore
+// the state from any thread, so the window is not looked at here: it may be
+// closing on the message thread at this very moment.
 void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = XmlInput::parseStateBlock (data, sizeInBytes);
@@ -294,19 +296,17 @@ void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || ! ProjectState::apply (*this, *xml))
         return;
 
+    triggerAsyncUpdate();
+}
+
+void BrumoraAudioProcessor::handleAsyncUpdate()
+{
     if (auto* editor = dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor()))
     {
-        juce::Component::SafePointer<BrumoraAudioProcessorEditor> safeEditor (editor);
-        juce::MessageManager::callAsync ([safeEditor, name = getCurrentPresetName()]
-                                         {
-                                             if (auto* e = safeEditor.getComponent())
-                                             {
-                                                 e->updateControlsFromParameters();
+        editor->updateControlsFromParameters();
 
-                                                 if (name.isNotEmpty())
-                                                     e->showPresetName (name);
-                                             }
-                                         });
+        if (const auto name = getCurrentPresetName(); name.isNotEmpty())
+            editor->showPresetName (name);
     }
 }
 

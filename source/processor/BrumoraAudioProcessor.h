@@ -10,7 +10,8 @@
 
 // The object the host talks to: bus layout, the twenty parameters, lifecycle,
 // project state and the block frame around the voice engine.
-class BrumoraAudioProcessor : public juce::AudioProcessor
+class BrumoraAudioProcessor : public juce::AudioProcessor,
+                              private juce::AsyncUpdater
 {
 public:
     BrumoraAudioProcessor();
@@ -105,6 +106,7 @@ private:
     void addRequestedTestNote();
     void scanNoteOns (int numSamples);
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
+    void handleAsyncUpdate() override;
 
     UserPresetStore presetStore;
     juce::CriticalSection presetNameLock;

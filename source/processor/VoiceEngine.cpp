@@ -123,13 +123,37 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 {
     const auto sampleStep = s.sampleStep;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         const auto position = start + i;
 
         for (; nextEvent != endEvent && (*nextEvent).samplePosition <= position; ++nextEvent)
             if ((*nextEvent).samplePosition == position && MidiEvents::isNoteStart (*nextEvent))
                 startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+
+        if (retriggerState == noFade)
+        {
+            // Up to the next event, with no fade running, only the times move.
+            const auto nextPosition = nextEvent != endEvent ? (*nextEvent).samplePosition - start : numSamples;
+            const auto end = juce::jlimit (i + 1, numSamples, nextPosition);
+            const auto frequency = baseFrequency;
+            auto t = noteTime;
+            auto click = clickTime;
+
+            for (; i < end; ++i)
+            {
+                noteTimes[i] = t;
+                clickTimes[i] = click;
+                frequencies[i] = frequency;
+                retriggerGains[i] = 1.0f;
+                t += sampleStep;
+                click += sampleStep;
+            }
+
+            noteTime = t;
+            clickTime = click;
+            continue;
+        }
 
         noteTimes[i] = noteTime;
         clickTimes[i] = clickTime;
@@ -139,6 +163,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         updateRetrigger();
         noteTime += sampleStep;
         clickTime += sampleStep;
+        ++i;
     }
 
     if (toneChain.usesDarkNoise())
