@@ -25,16 +25,18 @@ inline __m128 sinFour (__m128 y) noexcept
     const auto reduced = _mm256_fnmadd_pd (_mm256_cvtepi32_pd (n), _mm256_set1_pd (0x1.921FB54442D18p0), x);
 
     // Below pi/4 (by the top twelve bits) the argument is used as it is.
-    const auto small = _mm256_cmp_pd (_mm256_cvtepi32_pd (top), _mm256_set1_pd (0x3f3), _CMP_LE_OQ);
-    const auto r = _mm256_blendv_pd (reduced, x, small);
-    const auto quadrant = _mm_andnot_si128 (_mm_castps_si128 (_mm256_cvtpd_ps (small)), n);
+    const auto small = _mm_cmpgt_epi32 (_mm_set1_epi32 (0x3f4), top);
+    const auto r = _mm256_blendv_pd (reduced, x, _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (small)));
+    const auto quadrant = _mm256_cvtepi32_epi64 (_mm_andnot_si128 (small, n));
 
-    // Odd quadrants take the cosine polynomial; quadrants 2 and 3 negate.
-    const auto odd = _mm256_cmp_pd (_mm256_cvtepi32_pd (_mm_and_si128 (quadrant, _mm_set1_epi32 (1))), _mm256_setzero_pd(), _CMP_NEQ_OQ);
-    const auto sign = _mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_cvtepi32_pd (_mm_and_si128 (quadrant, _mm_set1_epi32 (2))));
+    // Odd quadrants take the cosine polynomial (bit 0 moved to the bit a blend
+    // looks at); quadrants 2 and 3 negate (bit 1 moved to the sign, which is
+    // exactly a multiplication by -1).
+    const auto odd = _mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 63));
+    const auto negate = _mm256_castsi256_pd (_mm256_slli_epi64 (_mm256_srli_epi64 (quadrant, 1), 63));
 
     const auto x2 = _mm256_mul_pd (r, r);
-    const auto xs = _mm256_mul_pd (r, sign);
+    const auto xs = _mm256_xor_pd (r, negate);
 
     const auto s1 = _mm256_fmadd_pd (x2, _mm256_set1_pd (-0x1.994eb3774cf24p-13), _mm256_set1_pd (0x1.1107605230bc4p-7));
     const auto x3 = _mm256_mul_pd (x2, xs);
@@ -47,7 +49,7 @@ inline __m128 sinFour (__m128 y) noexcept
     const auto c2 = _mm256_fmadd_pd (x2, _mm256_set1_pd (0x1.99343027bf8c3p-16), _mm256_set1_pd (-0x1.6c087e89a359dp-10));
     const auto x6 = _mm256_mul_pd (x2, x4);
     const auto c = _mm256_fmadd_pd (x4, _mm256_set1_pd (0x1.55553e1068f19p-5), c1);
-    const auto cosine = _mm256_mul_pd (_mm256_fmadd_pd (c2, x6, c), sign);
+    const auto cosine = _mm256_xor_pd (_mm256_fmadd_pd (c2, x6, c), negate);
 
     const auto result = _mm256_cvtpd_ps (_mm256_blendv_pd (sine, cosine, odd));
 
