@@ -78,8 +78,9 @@ void ToneChain::beginBlock()
     }
 }
 
-// Each segment below works on register copies of its filter states and
-// stores them back at its end; it leaves its saturator's input in driven.
+// Each segment below works on register copies of its filter states, stores
+// them back at its end and then runs its saturator over the whole run
+// (driven in, saturated out).
 void ToneChain::processRun (float* x, const float* envelope, float envelopeScale, const float* noteTimes, const float* darkNoise, int numSamples)
 {
     jassert (numSamples <= maxRunLength);

@@ -48,7 +48,8 @@ private:
     void processCrushAndTail (float* x, int numSamples);
     void processOutput (float* x, int numSamples);
 
-    // The input of the body band's saturator, or of the next saturator before it.
+    // The next saturator's input once grit is done: punch's while punch is on,
+    // else the body band's.
     float nextDrive (float x, Biquad& bodyBand) const noexcept;
 
     const VoiceParameters& parameters;
