@@ -48,7 +48,7 @@ void ToneChain::beginBlock()
     punch = readPlain (parameters.punch);
     dark = readPlain (parameters.dark);
     crush = readPlain (parameters.crush);
-    gain = readPlain (parameters.gain);
+    outputLevel = 1.1f * readPlain (parameters.gain);
     fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
 
     boostOn = boost > 0.0001f;
@@ -236,7 +236,6 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
     auto counter = crushCounter;
     auto hold = crushHeld;
     auto tail = output;
-    const auto level = 1.1f * gain;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -264,7 +263,7 @@ void ToneChain::processBodyDarkAndHold (float* x, int numSamples)
         }
         else
         {
-            driven[i] = tail.drive (v, level, fade[i]);
+            driven[i] = tail.drive (v, outputLevel, fade[i]);
         }
     }
 
@@ -282,7 +281,6 @@ void ToneChain::processCrushAndTail (float* x, int numSamples)
 {
     auto lowPass = crushLowPass;
     auto tail = output;
-    const auto level = 1.1f * gain;
     const auto blend = crush * crush;
 
     for (int i = 0; i < numSamples; ++i)
@@ -290,7 +288,7 @@ void ToneChain::processCrushAndTail (float* x, int numSamples)
         const auto m = held[i] + crush * (saturated[i] - held[i]);
         const auto wobbled = m * (0.6f + 0.4f * crushWobble[i]);
         const auto v = (1.0f - blend) * x[i] + blend * lowPass.process (wobbled);
-        driven[i] = tail.drive (v, level, fade[i]);
+        driven[i] = tail.drive (v, outputLevel, fade[i]);
     }
 
     crushLowPass = lowPass;

@@ -57,7 +57,8 @@ private:
     double currentSampleRate = 44100.0;
 
     // This block's parameter values.
-    float boostGain = 0.0f, grit = 0.0f, punch = 0.0f, dark = 0.0f, crush = 0.0f, gain = 0.0f, fadeTime = 1.0f;
+    float boostGain = 0.0f, grit = 0.0f, punch = 0.0f, dark = 0.0f, crush = 0.0f, fadeTime = 1.0f;
+    float outputLevel = 0.0f; // "gain" times 1.1, the output saturator's drive
     bool boostOn = false, gritOn = false, punchOn = false, darkOn = false, crushOn = false;
     int crushHoldLength = 1;
     float crushNoiseDepth = 0.0f, crushDrive = 0.0f;
@@ -73,8 +74,8 @@ private:
     float crushHeld = 0.0f;
     float crushLfoPhase = 0.0f;
 
-    // DC removal with a light smoother and the dark shelf, then gain (times
-    // 1.1) with the note's overall fade: the output saturator's input.
+    // DC removal with a light smoother and the dark shelf, then the output
+    // level with the note's overall fade: the output saturator's input.
     struct OutputFilters
     {
         float drive (float x, float level, float fade) noexcept

@@ -267,6 +267,18 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
         VoiceMath::sin (argument, out, numSamples);
     };
 
+    // A slow level wobble of 2 % at a fraction of the phase.
+    const auto wobbleOf = [&sineOf, this, numSamples] (float* out, float fraction)
+    {
+        sineOf (out, [fraction] (float p, int)
+                {
+                    return fraction * p;
+                });
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = 1.0f + 0.02f * out[i];
+    };
+
     sineOf (secondHarmonic, [] (float p, int)
             {
                 return 2.0f * p;
@@ -295,13 +307,7 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
     for (int i = 0; i < numSamples; ++i)
         mainDrive[i] = 1.6f * (termA[i] + 0.4f * termB[i]);
 
-    sineOf (mainWobble, [] (float p, int)
-            {
-                return 0.35f * p;
-            });
-
-    for (int i = 0; i < numSamples; ++i)
-        mainWobble[i] = 1.0f + 0.02f * mainWobble[i];
+    wobbleOf (mainWobble, 0.35f);
 
     if (withHarmonics)
     {
@@ -329,13 +335,7 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
         for (int i = 0; i < numSamples; ++i)
             subDrive[i] = 1.4f * (termB[i] + 0.2f * termC[i]);
 
-        sineOf (subWobble, [] (float p, int)
-                {
-                    return 0.15f * p;
-                });
-
-        for (int i = 0; i < numSamples; ++i)
-            subWobble[i] = 1.0f + 0.02f * subWobble[i];
+        wobbleOf (subWobble, 0.15f);
     }
 
     VoiceMath::tanh (mainDrive, mainDrive, numSamples);

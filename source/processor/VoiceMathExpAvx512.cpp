@@ -10,6 +10,7 @@
 #endif
 
 #include "VoiceMathExpData.h"
+#include "VoiceMathGroups.h"
 
 #include <immintrin.h>
 #include <math.h>
@@ -50,36 +51,24 @@ inline __m256 expEight (__m256 y) noexcept
 // Lanes at |x| >= 88 leave the main path: below the underflow bound the
 // result is +0; anything else (overflow, the last denormal range, NaN) goes
 // to the library itself.
-inline __m256 expEightOrFallback (__m256 y, const float* in, float* out) noexcept
+inline void expGroup (const float* in, float* out) noexcept
 {
+    const auto y = _mm256_loadu_ps (in);
     const auto top = _mm256_and_si256 (_mm256_srli_epi32 (_mm256_castps_si256 (y), 20), _mm256_set1_epi32 (0x7ff));
     const auto large = _mm256_cmpgt_epi32 (top, _mm256_set1_epi32 (static_cast<int> (ExpData::largeTop) - 1));
-
-    if (_mm256_testz_si256 (large, large))
-        return expEight (y);
-
     const auto zero = _mm256_castps_si256 (_mm256_cmp_ps (y, _mm256_set1_ps (ExpData::underflowBound), _CMP_LT_OQ));
 
-    if (! _mm256_testc_si256 (zero, large))
-    {
-        for (int j = 0; j < 8; ++j)
-            out[j] = expf (in[j]);
-
-        return _mm256_loadu_ps (out);
-    }
-
-    return _mm256_andnot_ps (_mm256_castsi256_ps (zero), expEight (y));
+    if (_mm256_testz_si256 (large, large))
+        _mm256_storeu_ps (out, expEight (y));
+    else if (_mm256_testc_si256 (zero, large))
+        _mm256_storeu_ps (out, _mm256_andnot_ps (_mm256_castsi256_ps (zero), expEight (y)));
+    else
+        groupPerValue<8> (in, out, expf);
 }
 } // namespace
 
 void expAvx512 (const float* in, float* out, int numSamples) noexcept
 {
-    int i = 0;
-
-    for (; i + 8 <= numSamples; i += 8)
-        _mm256_storeu_ps (out + i, expEightOrFallback (_mm256_loadu_ps (in + i), in + i, out + i));
-
-    for (; i < numSamples; ++i)
-        out[i] = expf (in[i]);
+    runInGroups<8> (in, out, numSamples, expGroup, expf);
 }
 } // namespace VoiceMath

@@ -3,6 +3,7 @@
 // library's expf on four lanes in double precision, as VoiceMathExpAvx512.cpp
 // does on eight.
 #include "VoiceMathExpData.h"
+#include "VoiceMathGroups.h"
 
 #include <immintrin.h>
 #include <math.h>
@@ -35,36 +36,25 @@ inline __m128 expFour (__m128 y) noexcept
     return _mm256_cvtpd_ps (_mm256_mul_pd (p, scale));
 }
 
-inline __m128 expFourOrFallback (__m128 y, const float* in, float* out) noexcept
+// Lanes at |x| >= 88 leave the main path, as in VoiceMathExpAvx512.cpp.
+inline void expGroup (const float* in, float* out) noexcept
 {
+    const auto y = _mm_loadu_ps (in);
     const auto top = _mm_and_si128 (_mm_srli_epi32 (_mm_castps_si128 (y), 20), _mm_set1_epi32 (0x7ff));
     const auto large = _mm_cmpgt_epi32 (top, _mm_set1_epi32 (static_cast<int> (ExpData::largeTop) - 1));
-
-    if (_mm_testz_si128 (large, large))
-        return expFour (y);
-
     const auto zero = _mm_castps_si128 (_mm_cmplt_ps (y, _mm_set1_ps (ExpData::underflowBound)));
 
-    if (! _mm_testc_si128 (zero, large))
-    {
-        for (int j = 0; j < 4; ++j)
-            out[j] = expf (in[j]);
-
-        return _mm_loadu_ps (out);
-    }
-
-    return _mm_andnot_ps (_mm_castsi128_ps (zero), expFour (y));
+    if (_mm_testz_si128 (large, large))
+        _mm_storeu_ps (out, expFour (y));
+    else if (_mm_testc_si128 (zero, large))
+        _mm_storeu_ps (out, _mm_andnot_ps (_mm_castsi128_ps (zero), expFour (y)));
+    else
+        groupPerValue<4> (in, out, expf);
 }
 } // namespace
 
 void expFma (const float* in, float* out, int numSamples) noexcept
 {
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-        _mm_storeu_ps (out + i, expFourOrFallback (_mm_loadu_ps (in + i), in + i, out + i));
-
-    for (; i < numSamples; ++i)
-        out[i] = expf (in[i]);
+    runInGroups<4> (in, out, numSamples, expGroup, expf);
 }
 } // namespace VoiceMath

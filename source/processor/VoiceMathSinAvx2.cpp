@@ -1,6 +1,8 @@
 // Built with AVX2 and FMA instructions; called only on processors that have
 // both, where the C library runs the same fused operations for sinf. The
 // algorithm and its constants are the GNU C library's (LGPL-2.1-or-later).
+#include "VoiceMathGroups.h"
+
 #include <immintrin.h>
 #include <math.h>
 
@@ -68,24 +70,16 @@ inline bool allInRange (__m128 y) noexcept
 
 void sinFma (const float* in, float* out, int numSamples) noexcept
 {
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto y = _mm_loadu_ps (in + i);
-
-        if (allInRange (y))
+    runInGroups<4> (
+        in, out, numSamples, [] (const float* group, float* result)
         {
-            _mm_storeu_ps (out + i, sinFour (y));
-        }
-        else
-        {
-            for (int j = i; j < i + 4; ++j)
-                out[j] = sinf (in[j]);
-        }
-    }
+            const auto y = _mm_loadu_ps (group);
 
-    for (; i < numSamples; ++i)
-        out[i] = sinf (in[i]);
+            if (allInRange (y))
+                _mm_storeu_ps (result, sinFour (y));
+            else
+                groupPerValue<4> (group, result, sinf);
+        },
+        sinf);
 }
 } // namespace VoiceMath

@@ -8,6 +8,8 @@
     #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include "VoiceMathGroups.h"
+
 #include <immintrin.h>
 #include <math.h>
 
@@ -70,24 +72,16 @@ inline bool allInRange (__m256 y) noexcept
 
 void sinAvx512 (const float* in, float* out, int numSamples) noexcept
 {
-    int i = 0;
-
-    for (; i + 8 <= numSamples; i += 8)
-    {
-        const auto y = _mm256_loadu_ps (in + i);
-
-        if (allInRange (y))
+    runInGroups<8> (
+        in, out, numSamples, [] (const float* group, float* result)
         {
-            _mm256_storeu_ps (out + i, sinEight (y));
-        }
-        else
-        {
-            for (int j = i; j < i + 8; ++j)
-                out[j] = sinf (in[j]);
-        }
-    }
+            const auto y = _mm256_loadu_ps (group);
 
-    for (; i < numSamples; ++i)
-        out[i] = sinf (in[i]);
+            if (allInRange (y))
+                _mm256_storeu_ps (result, sinEight (y));
+            else
+                groupPerValue<8> (group, result, sinf);
+        },
+        sinf);
 }
 } // namespace VoiceMath
