@@ -98,26 +98,27 @@ LoadedPlugin load (Format kind)
     return loaded;
 }
 
-juce::AudioBuffer<float> renderNote (juce::AudioPluginInstance& plugin, int numSamples)
+// Host note 36 at the given sample, rendered in blocks of the given size.
+juce::AudioBuffer<float> renderNote (juce::AudioPluginInstance& plugin, int numSamples, int blockSize = 512, int notePosition = 0)
 {
-    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
-    plugin.prepareToPlay (48000.0, 512);
+    plugin.setPlayConfigDetails (0, 2, 48000.0, blockSize);
+    plugin.prepareToPlay (48000.0, blockSize);
 
     juce::AudioBuffer<float> result (2, numSamples);
-    juce::AudioBuffer<float> block (2, 512);
+    juce::AudioBuffer<float> block (2, blockSize);
 
-    for (int done = 0; done < numSamples; done += 512)
+    for (int done = 0; done < numSamples; done += blockSize)
     {
         juce::MidiBuffer midi;
 
-        if (done == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+        if (notePosition >= done && notePosition < done + blockSize)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), notePosition - done);
 
         block.clear();
         plugin.processBlock (block, midi);
 
         for (int channel = 0; channel < 2; ++channel)
-            result.copyFrom (channel, done, block, channel, 0, juce::jmin (512, numSamples - done));
+            result.copyFrom (channel, done, block, channel, 0, juce::jmin (blockSize, numSamples - done));
     }
 
     plugin.releaseResources();
@@ -168,6 +169,10 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
     {
         EXPECT_EQ (loaded.description.category, "Instrument|Synth");
         EXPECT_EQ (loaded.description.version, "1.0.0");
+
+        // Hosts list the one program by name; an empty name fails conformance checks.
+        EXPECT_EQ (loaded.instance->getNumPrograms(), 1);
+        EXPECT_EQ (loaded.instance->getProgramName (0), "Default");
     }
 }
 
@@ -219,6 +224,23 @@ TEST_P (PluginHost, RendersAFiniteAudibleNote)
 
     EXPECT_GT (peak, 0.1f);
     EXPECT_LE (peak, 0.97f);
+}
+
+// The first note after playback starts sounds at its own sample, not at the
+// start of the host's block.
+TEST_P (PluginHost, FirstNoteSoundsAtItsOwnSample)
+{
+    const auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+
+    constexpr int notePosition = 447;
+    const auto buffer = renderNote (*loaded.instance, 4096, 1024, notePosition);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_EQ (buffer.getMagnitude (channel, 0, notePosition), 0.0f) << "channel " << channel;
+        EXPECT_GT (buffer.getMagnitude (channel, notePosition, 480), 0.01f) << "channel " << channel;
+    }
 }
 
 // LV2 hosts keep control-port values themselves and restore them beside the

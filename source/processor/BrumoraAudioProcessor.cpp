@@ -83,7 +83,6 @@ void BrumoraAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     const juce::ScopedLock lock (voiceLock);
 
-    noteStarted = false;
     engine.prepare (usableSampleRate (sampleRate));
     eventList.ensureSize (eventListBytes);
 
@@ -113,18 +112,16 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     MidiEvents::copyWithNotesRaised (midiMessages, eventList, hostNoteRaise);
     passHostMidiToKeyboard (eventList, numSamples, true);
     addRequestedTestNote();
-    scanNoteOns (numSamples);
 
-    if (! engine.hasFrequency() && ! noteStarted)
+    engine.render (buffer, eventList, lastNoteNumber);
+
+    if (! engine.isSounding())
     {
-        buffer.clear();
         passHostMidiToKeyboard (midiMessages, numSamples, false);
         return;
     }
 
-    const auto blockFrequency = engine.getBaseFrequency();
-    engine.render (buffer, eventList, lastNoteNumber);
-    publishToEditor (buffer, blockFrequency);
+    publishToEditor (buffer, engine.getBaseFrequency());
 }
 
 void BrumoraAudioProcessor::passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys)
@@ -199,28 +196,11 @@ void BrumoraAudioProcessor::addRequestedTestNote()
     eventList.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), 0);
 }
 
-// The last note-on of the block sets the pitch from the block's first sample;
-// its fade starts later, at its own position.
-void BrumoraAudioProcessor::scanNoteOns (int numSamples)
-{
-    for (const auto event : eventList)
-    {
-        if (event.samplePosition < 0 || event.samplePosition >= numSamples || ! MidiEvents::isNoteStart (event))
-            continue;
-
-        const auto note = MidiEvents::noteNumber (event);
-        engine.takeNoteFromScan (note);
-        noteStarted = true;
-        lastNoteNumber.store (note, std::memory_order_relaxed);
-    }
-}
-
 void BrumoraAudioProcessor::restartVoice()
 {
     const juce::ScopedLock lock (voiceLock);
     const auto note = juce::jlimit (0, 127, lastNoteNumber.load (std::memory_order_relaxed) - 36);
     engine.restart (VoiceEngine::noteFrequency (note + 36));
-    noteStarted = true;
 }
 
 void BrumoraAudioProcessor::seedRandomGenerators (juce::int64 seed)
@@ -250,7 +230,7 @@ bool BrumoraAudioProcessor::hasEditor() const { return true; }
 int BrumoraAudioProcessor::getNumPrograms() { return 1; }
 int BrumoraAudioProcessor::getCurrentProgram() { return 0; }
 void BrumoraAudioProcessor::setCurrentProgram (int) {}
-const juce::String BrumoraAudioProcessor::getProgramName (int) { return {}; }
+const juce::String BrumoraAudioProcessor::getProgramName (int) { return "Default"; }
 void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::String BrumoraAudioProcessor::getCurrentPresetName() const

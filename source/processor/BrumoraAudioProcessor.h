@@ -104,7 +104,6 @@ private:
     void addParameters();
     void passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys);
     void addRequestedTestNote();
-    void scanNoteOns (int numSamples);
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
     void handleAsyncUpdate() override;
 
@@ -117,7 +116,6 @@ private:
     VoiceEngine engine { voiceParameters };
     juce::MidiBuffer eventList;
     juce::CriticalSection voiceLock;
-    std::atomic<bool> noteStarted { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessor)
 };
