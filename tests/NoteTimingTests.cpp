@@ -81,5 +81,8 @@ TEST (NoteTiming, NotesChangeNothingBeforeTheirSample)
     const auto alone = renderInBlocks (1024, 4096, { { 0, true, 36 } });
     const auto followed = renderInBlocks (1024, 4096, { { 0, true, 36 }, { 1800, true, 48 } });
     const auto firstDifference = std::mismatch (alone.begin(), alone.end(), followed.begin()).first - alone.begin();
-    EXPECT_EQ (firstDifference, 1800);
+
+    // The note's own sample still plays the phase reached before it; its pitch
+    // moves the phase from there on.
+    EXPECT_EQ (firstDifference, 1801);
 }

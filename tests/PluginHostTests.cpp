@@ -2,6 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+// The plug-in interface's own unit and program-list queries, which the
+// framework's host only reads through a program-change parameter.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -171,8 +176,27 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
         EXPECT_EQ (loaded.description.version, "1.0.0");
 
         // Hosts list the one program by name; an empty name fails conformance checks.
-        EXPECT_EQ (loaded.instance->getNumPrograms(), 1);
-        EXPECT_EQ (loaded.instance->getProgramName (0), "Default");
+        struct ComponentFinder : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } finder;
+
+        loaded.instance->getExtensions (finder);
+        auto* component = finder.component;
+        ASSERT_NE (component, nullptr);
+        Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
+        ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unitInfo)), Steinberg::kResultOk);
+        ASSERT_EQ (unitInfo->getProgramListCount(), 1);
+
+        Steinberg::Vst::ProgramListInfo list {};
+        ASSERT_EQ (unitInfo->getProgramListInfo (0, list), Steinberg::kResultOk);
+        EXPECT_EQ (list.programCount, 1);
+
+        Steinberg::Vst::String128 name {};
+        ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Default");
+        unitInfo->release();
     }
 }
 

@@ -30,6 +30,9 @@ void ScopeComponent::resized()
 
 void ScopeComponent::timerCallback()
 {
+    if (onFrame != nullptr)
+        onFrame();
+
     repaint();
 }
 

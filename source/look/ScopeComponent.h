@@ -18,6 +18,10 @@ public:
     void pushSamples (const float* samples, int numSamples);
     void setScopeSize (int width);
 
+    // Runs at the start of every frame, before the wave is drawn: where the
+    // window feeds in what was played since the last frame.
+    std::function<void()> onFrame;
+
     float getLevel() const noexcept { return level.load(); }
     int getScopeSize() const noexcept { return scopeSize; }
 
