@@ -259,7 +259,7 @@ TEST (Editor, RendersTheWholeWindow)
     harness.set ("spdOn", 1.0f);
     auto editor = openEditor (harness.processor);
     harness.render (4800, { { 0, true, 36 } });
-    runPostedCalls();
+    editor->readPublishedValues();
     editor->testButton.onClick();
 
     const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());

@@ -55,7 +55,11 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
     setSize (1200, 730);
     setResizable (false, false);
-    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize);
+    // The artwork covers the whole window, so it is kept without an alpha
+    // channel: drawing it is a plain copy, and nothing behind the window is drawn.
+    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize)
+                          .convertedToFormat (juce::Image::RGB);
+    setOpaque (true);
 
     versionCaption.setText ("Version:", juce::dontSendNotification);
     versionText.setText ("Brumora", juce::dontSendNotification);
@@ -120,7 +124,10 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addTestArea();
     addPresetWidgets();
     addAndMakeVisible (animatedBar);
+    // The readouts below the wave display reach into its bottom edge; the
+    // display paints its own artwork, so it sits behind every other control.
     addAndMakeVisible (scopeComponent);
+    scopeComponent.toBack();
     addKeyboard();
 
     updateControlsFromParameters();
@@ -174,7 +181,9 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 
 void BrumoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
+    if (backgroundImage.isValid() && backgroundImage.getBounds() == getLocalBounds())
+        g.drawImageAt (backgroundImage, 0, 0);
+    else if (backgroundImage.isValid())
         g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     else
         g.fillAll (juce::Colour (0xff000000));
@@ -253,6 +262,7 @@ void BrumoraAudioProcessorEditor::resized()
     polarityCaption.setBounds (965, 565, 100, 15);
 
     scopeComponent.setBounds (20, 440, 1160, 130);
+    scopeComponent.setBackdrop (backgroundImage.getClippedImage (scopeComponent.getBounds()));
 
     if (keyboardComponent != nullptr)
         keyboardComponent->setBounds (20, 590, 1160, 100);
