@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "ReadoutText.h"
+#include "processor/ParameterTable.h"
 
 namespace
 {
@@ -83,21 +84,21 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     }
 
     auto& p = audioProcessor;
-    addKnob (subKnob, "Sub Level", *p.subParam);
-    addKnob (boostKnob, "Boost", *p.boostParam);
-    addKnob (gainKnob, "Gain", *p.gainParam);
-    addKnob (pitchAmountKnob, "Pitch Amt", *p.pitchAmountParam);
-    addKnob (pitchSpeedKnob, "Pitch Spd", *p.pitchSpeedParam);
-    addKnob (gritKnob, "Grit", *p.gritParam);
+    addKnob (subKnob, "sub");
+    addKnob (boostKnob, "boost");
+    addKnob (gainKnob, "gain");
+    addKnob (pitchAmountKnob, "pamt");
+    addKnob (pitchSpeedKnob, "pspd");
+    addKnob (gritKnob, "grit");
 
-    addChoice (pitchCurveChoice, "Pitch Curve", { "Linear", "Exponential" }, *p.pitchCurveParam);
-    addChoice (saturationChoice, "Sat Type", { "SoftClip", "HardClip", "Waveshape" }, *p.saturationTypeParam);
+    addChoice (pitchCurveChoice, "pcurv");
+    addChoice (saturationChoice, "stype");
 
-    addKnob (attackKnob, "Attack", *p.attackParam);
-    addKnob (decayKnob, "Decay", *p.decayParam);
-    addKnob (sustainKnob, "Sustain", *p.sustainParam);
-    addKnob (releaseKnob, "Release", *p.releaseParam);
-    addKnob (speedKnob, "Speed", *p.speedParam);
+    addKnob (attackKnob, "attack");
+    addKnob (decayKnob, "decay");
+    addKnob (sustainKnob, "sust");
+    addKnob (releaseKnob, "rel");
+    addKnob (speedKnob, "speed");
 
     addAndMakeVisible (speedActiveButton);
     speedActiveButton.setButtonText (" ");
@@ -111,12 +112,12 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         updateSpeedKnobEnabled();
     };
 
-    addKnob (fadeKnob, "Fade-out", *p.fadeParam);
-    addKnob (punchKnob, "Punch", *p.punchParam);
-    addKnob (darkKnob, "Dark", *p.darkParam);
-    addKnob (harmonicsKnob, "Harmonics", *p.harmonicsParam);
-    addKnob (glideKnob, "Glide", *p.glideParam);
-    addKnob (crushKnob, "Crush", *p.crushParam);
+    addKnob (fadeKnob, "fade");
+    addKnob (punchKnob, "punch");
+    addKnob (darkKnob, "dark");
+    addKnob (harmonicsKnob, "harm");
+    addKnob (glideKnob, "glide");
+    addKnob (crushKnob, "crush");
 
     for (auto* knob : { &punchKnob, &darkKnob, &harmonicsKnob, &glideKnob, &crushKnob })
         knob->caption.setFont (juce::Font());
@@ -286,26 +287,27 @@ void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& 
 }
 
 // Every caption is dark grey: the look's own light label colour would vanish
-// on the light panels.
-void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter)
+// on the light panels. Captions come from the parameter table.
+void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const char* parameterId)
 {
-    setupKnob (knob.slider, knob.caption, captionText);
+    const auto& entry = *ParameterTable::find (parameterId);
+    setupKnob (knob.slider, knob.caption, entry.caption);
     knob.caption.setColour (juce::Label::textColourId, captionGrey);
 
-    knob.attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, knob.slider, nullptr);
+    knob.attachment = std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.findParameter (parameterId), knob.slider, nullptr);
 }
 
 // Items exist before the attachment, so an item's ID is its choice index + 1.
-void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items,
-                                             juce::RangedAudioParameter& parameter)
+void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const char* parameterId)
 {
-    choice.box.addItemList (items, 1);
+    const auto& entry = *ParameterTable::find (parameterId);
+    choice.box.addItemList (ParameterTable::choicesOf (entry), 1);
     addAndMakeVisible (choice.box);
-    choice.caption.setText (captionText, juce::dontSendNotification);
+    choice.caption.setText (entry.caption, juce::dontSendNotification);
     choice.caption.setJustificationType (juce::Justification::centred);
     choice.caption.setColour (juce::Label::textColourId, captionGrey);
     addAndMakeVisible (choice.caption);
-    choice.attachment = std::make_unique<juce::ComboBoxParameterAttachment> (parameter, choice.box, nullptr);
+    choice.attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*audioProcessor.findParameter (parameterId), choice.box, nullptr);
 }
 
 void BrumoraAudioProcessorEditor::addReadouts()

@@ -123,8 +123,8 @@ private:
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
-    void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter);
-    void addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items, juce::RangedAudioParameter& parameter);
+    void addKnob (Knob& knob, const char* parameterId);
+    void addChoice (Choice& choice, const char* parameterId);
     void addReadouts();
     void addTestArea();
     void addPresetWidgets();

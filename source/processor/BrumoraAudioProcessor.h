@@ -79,6 +79,9 @@ public:
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
 
+    // The parameter with this host id (as in the parameter table), or nullptr.
+    juce::RangedAudioParameter* findParameter (const juce::String& id) const;
+
     // The parameter objects the voice reads (tests drive other engines with them).
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
 
