@@ -97,11 +97,15 @@ void BrumoraAudioProcessor::addParameters()
     glideParam = real ("glide");
     crushParam = real ("crush");
     gritParam = real ("grit");
+    slideParam = real ("slide");
+    bendRangeParam = real ("bend");
+    velocityParam = real ("vel");
 
     voiceParameters = { subParam, boostParam, gainParam, speedParam, speedActiveParam,
                         pitchAmountParam, pitchSpeedParam, pitchCurveParam,
                         attackParam, decayParam, sustainParam, releaseParam,
-                        fadeParam, punchParam, darkParam, harmonicsParam, glideParam, crushParam, gritParam };
+                        fadeParam, punchParam, darkParam, harmonicsParam, glideParam, crushParam, gritParam,
+                        slideParam, bendRangeParam, velocityParam };
 }
 
 juce::RangedAudioParameter* BrumoraAudioProcessor::findParameter (const juce::String& id) const
@@ -158,9 +162,9 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     passingHostNotes = true;
     keyboardState.processNextMidiBuffer (eventList, 0, numSamples, true);
     passingHostNotes = false;
-    addRequestedTestNote();
+    const auto testNote = takeRequestedTestNote();
 
-    engine.render (buffer, eventList, lastNoteNumber);
+    engine.render (buffer, eventList, lastNoteNumber, testNote);
 
     if (! engine.isSounding())
     {
@@ -223,15 +227,15 @@ void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, co
     releaseWhileSilent();
 }
 
-// A test note asked for by the window starts at the block's first sample. An
-// offline render keeps the request for the next realtime block.
-void BrumoraAudioProcessor::addRequestedTestNote()
+// A test note asked for by the window starts at the block's first sample,
+// after the host's events there; it strikes whatever keys are held and is
+// not one of them. An offline render keeps the request for the next realtime block.
+int BrumoraAudioProcessor::takeRequestedTestNote()
 {
     if (isNonRealtime() || ! testNoteRequested.exchange (false))
-        return;
+        return -1;
 
-    const auto note = lastNoteNumber.load (std::memory_order_relaxed) & 0x7f;
-    eventList.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), 0);
+    return lastNoteNumber.load (std::memory_order_relaxed) & 0x7f;
 }
 
 void BrumoraAudioProcessor::restartVoice()
@@ -247,7 +251,7 @@ void BrumoraAudioProcessor::serveRestartRequest()
         return;
 
     const auto note = juce::jlimit (0, 127, lastNoteNumber.load (std::memory_order_relaxed) - 36);
-    engine.restart (VoiceEngine::noteFrequency (note + 36));
+    engine.restart (note + 36);
 }
 
 void BrumoraAudioProcessor::seedRandomGenerators (juce::int64 seed)

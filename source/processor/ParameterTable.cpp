@@ -7,7 +7,7 @@ namespace ParameterTable
 using K = Kind;
 
 // clang-format off
-const std::array<Entry, 20> entries { {
+const std::array<Entry, 23> entries { {
     // id, name, kind, range, step, default, choices; state attribute, fallback and place; preset attribute and place; caption
     { "sub",    "Sub Level",    K::real,   0.0f,  4.0f, 0.01f, 1.0f,  {},                                      "sub",     0.7,  0,  "sub",     0,  "Sub Level" },
     { "boost",  "Boost",        K::real,   0.0f,  4.0f, 0.01f, 0.2f,  {},                                      "boost",   4.0,  1,  "boost",   1,  "Boost" },
@@ -29,6 +29,9 @@ const std::array<Entry, 20> entries { {
     { "glide",  "Glide",        K::real,   0.0f,  1.0f, 0.01f, 0.05f, {},                                      "glide",   0.0,  18, "glide",   17, "Glide" },
     { "crush",  "Crush",        K::real,   0.0f,  1.0f, 0.01f, 0.0f,  {},                                      "crush",   0.0,  17, "crush",   18, "Crush" },
     { "grit",   "Grit",         K::real,   0.0f,  1.0f, 0.01f, 0.0f,  {},                                      "grit",    0.0,  19, "grit",    19, "Grit" },
+    { "slide",  "Slide",        K::real,   0.0f,  1.0f,  0.01f, 0.0f,  {},                                      "slide",   0.0,  20, nullptr,   -1, "Slide" },
+    { "bend",   "Bend Range",   K::real,   0.0f,  24.0f, 1.0f,  2.0f,  {},                                      "bend",    2.0,  21, nullptr,   -1, "Bend" },
+    { "vel",    "Velocity",     K::real,   0.0f,  1.0f,  0.01f, 0.0f,  {},                                      "vel",     0.0,  22, nullptr,   -1, "Velocity" },
 } };
 // clang-format on
 

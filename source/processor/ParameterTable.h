@@ -42,7 +42,7 @@ struct Entry
     const char* caption;
 };
 
-extern const std::array<Entry, 20> entries;
+extern const std::array<Entry, 23> entries;
 
 // The entries in the order the project state, and a user preset file, are
 // written (the presets' without the playing settings).
