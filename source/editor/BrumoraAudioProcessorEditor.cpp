@@ -32,7 +32,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         label->setFont (juce::Font (16.0f));
 
     for (auto* knob : { &subKnob, &boostKnob, &gainKnob, &speedKnob, &fadeKnob, &pitchAmountKnob, &pitchSpeedKnob,
-                        &gritKnob, &attackKnob, &decayKnob, &sustainKnob, &releaseKnob })
+                        &gritKnob, &attackKnob, &decayKnob, &sustainKnob, &releaseKnob, &slideKnob, &bendKnob, &velocityKnob })
         knob->caption.setFont (juce::Font (12.0f));
 
     for (auto* choice : { &pitchCurveChoice, &saturationChoice })
@@ -90,6 +90,9 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addKnob (pitchAmountKnob, "pamt");
     addKnob (pitchSpeedKnob, "pspd");
     addKnob (gritKnob, "grit");
+    addKnob (slideKnob, "slide");
+    addKnob (bendKnob, "bend");
+    addKnob (velocityKnob, "vel");
 
     addChoice (pitchCurveChoice, "pcurv");
     addChoice (saturationChoice, "stype");
@@ -200,13 +203,16 @@ void BrumoraAudioProcessorEditor::resized()
 
     const Placement knobs[] = {
         { subKnob, { 20, 100, 60, 125 }, { 5, 225, 90, 20 } }, // wide enough for its caption
-        { boostKnob, { 100, 100, 60, 125 }, { 100, 225, 60, 20 } },
-        { gainKnob, { 180, 100, 60, 125 }, { 180, 225, 60, 20 } },
-        { speedKnob, { 260, 100, 60, 125 }, { 260, 225, 60, 20 } },
-        { fadeKnob, { 340, 100, 60, 125 }, { 340, 225, 60, 20 } },
-        { pitchAmountKnob, { 20, 280, 60, 125 }, { 20, 405, 60, 20 } },
-        { pitchSpeedKnob, { 100, 280, 60, 125 }, { 100, 405, 60, 20 } },
-        { gritKnob, { 340, 280, 60, 125 }, { 340, 405, 60, 20 } },
+        { boostKnob, { 90, 100, 60, 125 }, { 90, 225, 60, 20 } },
+        { gainKnob, { 160, 100, 60, 125 }, { 160, 225, 60, 20 } },
+        { speedKnob, { 230, 100, 60, 125 }, { 230, 225, 60, 20 } },
+        { fadeKnob, { 300, 100, 60, 125 }, { 300, 225, 60, 20 } },
+        { gritKnob, { 370, 100, 60, 125 }, { 370, 225, 60, 20 } },
+        { pitchAmountKnob, { 16, 280, 60, 125 }, { 11, 405, 70, 20 } },
+        { pitchSpeedKnob, { 82, 280, 60, 125 }, { 77, 405, 70, 20 } },
+        { slideKnob, { 148, 280, 60, 125 }, { 143, 405, 70, 20 } },
+        { bendKnob, { 214, 280, 60, 125 }, { 209, 405, 70, 20 } },
+        { velocityKnob, { 280, 280, 60, 125 }, { 275, 405, 70, 20 } },
         { attackKnob, { 460, 280, 60, 125 }, { 460, 405, 60, 20 } },
         { decayKnob, { 532, 280, 60, 125 }, { 532, 405, 60, 20 } },
         { sustainKnob, { 608, 280, 60, 125 }, { 608, 405, 60, 20 } },
@@ -227,11 +233,11 @@ void BrumoraAudioProcessorEditor::resized()
     basicTitle.setBounds (20, 80, 400, 30);
     pitchTitle.setBounds (20, 260, 400, 30);
     envelopeTitle.setBounds (460, 260, 400, 30);
-    speedActiveButton.setBounds (278, 85, 100, 20);
-    saturationChoice.box.setBounds (180, 315, 115, 20);
-    saturationChoice.caption.setBounds (165, 290, 100, 20);
-    pitchCurveChoice.box.setBounds (180, 405, 115, 20);
-    pitchCurveChoice.caption.setBounds (175, 380, 100, 20);
+    speedActiveButton.setBounds (248, 85, 100, 20);
+    saturationChoice.box.setBounds (346, 315, 90, 20);
+    saturationChoice.caption.setBounds (341, 290, 100, 20);
+    pitchCurveChoice.box.setBounds (346, 405, 90, 20);
+    pitchCurveChoice.caption.setBounds (341, 380, 100, 20);
     envelopeView.setBounds (465, 90, 270, 160);
 
     settingsLabel.setBounds (760, 82, 100, 20);
@@ -494,6 +500,9 @@ void BrumoraAudioProcessorEditor::updateControlsFromParameters()
     show (crushKnob, p.crushParam);
     show (glideKnob, p.glideParam);
     show (gritKnob, p.gritParam);
+    show (slideKnob, p.slideParam);
+    show (bendKnob, p.bendRangeParam);
+    show (velocityKnob, p.velocityParam);
     updateEnvelopeView();
 }
 

@@ -101,6 +101,7 @@ public:
     juce::ToggleButton speedActiveButton;
     std::unique_ptr<juce::ButtonParameterAttachment> speedActiveAttachment;
     Knob fadeKnob, punchKnob, darkKnob, harmonicsKnob, glideKnob, crushKnob;
+    Knob slideKnob, bendKnob, velocityKnob;
 
     juce::Label frequencyValue, frequencyCaption, noteValue, noteCaption, rmsValue, rmsCaption;
     juce::Label centsValue, centsCaption, polarityValue, polarityCaption;
