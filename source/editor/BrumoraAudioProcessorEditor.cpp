@@ -153,6 +153,10 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         scale = audioProcessor.getWindowSettings().loadDefaultScale();
 
     showAtScale (scale);
+    describeOtherControls();
+    setFocusOrder();
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (&content, 600);
+    tooltipWindow->setLookAndFeel (&customLookAndFeel);
 
     audioProcessor.addChangeListener (this);
     scopeComponent.onFrame = [this]
@@ -186,6 +190,7 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 
     audioProcessor.removeChangeListener (this);
     scopeComponent.onFrame = nullptr;
+    tooltipWindow.reset();
     stopTimer();
 
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &userPresetBox, &frequencyValue, &frequencyCaption,
@@ -224,6 +229,62 @@ void BrumoraAudioProcessorEditor::showAtScale (int percent)
     const auto scale = WindowSettings::usableScale (percent);
     setSize (WindowContent::designWidth * scale / 100, WindowContent::designHeight * scale / 100);
     resized();
+}
+
+void BrumoraAudioProcessorEditor::describe (juce::Component& control, const juce::String& title, const juce::String& description)
+{
+    control.setTitle (title);
+    control.setDescription (description);
+
+    if (auto* withTooltip = dynamic_cast<juce::SettableTooltipClient*> (&control))
+        withTooltip->setTooltip (title + ": " + description);
+}
+
+// What is not a parameter: the preset area, the test, the keyboard, the size
+// menu and the read-only readouts.
+void BrumoraAudioProcessorEditor::describeOtherControls()
+{
+    describe (speedActiveButton, ParameterTable::find ("spdOn")->title, ParameterTable::find ("spdOn")->description);
+    describe (factoryPresetBox, "Factory presets", "Chooses a factory sound; the playing settings stay as they are.");
+    describe (presetNameEditor, "Preset name", "The name to save the current sound under.");
+    describe (userPresetBox, "Saved presets", "Loads one of your saved presets.");
+    describe (savePresetButton, "Save preset", "Saves the current sound under the typed name.");
+    describe (deletePresetButton, "Delete preset", "Deletes the chosen saved preset.");
+    describe (testButton, "Test 808", "Plays the last note once a second, to shape the sound without a host.");
+    describe (abortButton, "Stop test", "Stops the repeating test note.");
+    describe (*keyboardComponent, "Keyboard", "Plays notes on the 808; the test repeats the last one.");
+    describe (sizeBox, "Window size", "Shows the window at another size.");
+
+    const std::pair<juce::Label*, const char*> readouts[] = {
+        { &frequencyValue, "Frequency in hertz" }, { &noteValue, "Note" }, { &rmsValue, "Level in decibels" }, { &centsValue, "Pitch in cents from middle C" }, { &polarityValue, "Polarity" }
+    };
+
+    for (const auto& [label, title] : readouts)
+    {
+        label->setTitle (title);
+        label->setDescription ("Shows the sound as it plays.");
+    }
+}
+
+// Tab and Shift+Tab visit the controls in reading order: the four groups
+// left to right, then the presets, the test, the keyboard and the size menu.
+void BrumoraAudioProcessorEditor::setFocusOrder()
+{
+    juce::Component* const order[] = {
+        &subKnob.slider, &boostKnob.slider, &gainKnob.slider, &speedActiveButton, &speedKnob.slider, &fadeKnob.slider, &gritKnob.slider,
+        &pitchAmountKnob.slider, &pitchSpeedKnob.slider, &slideKnob.slider, &bendKnob.slider, &velocityKnob.slider,
+        &saturationChoice.box, &pitchCurveChoice.box,
+        &attackKnob.slider, &decayKnob.slider, &sustainKnob.slider, &releaseKnob.slider,
+        &punchKnob.slider, &darkKnob.slider, &harmonicsKnob.slider, &glideKnob.slider, &crushKnob.slider,
+        &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
+        &testButton, &abortButton, keyboardComponent.get(), &sizeBox
+    };
+
+    for (int i = 0; i < static_cast<int> (std::size (order)); ++i)
+    {
+        order[i]->setExplicitFocusOrder (i + 1);
+        order[i]->setWantsKeyboardFocus (true);
+    }
 }
 
 // A small menu in the footer with the usual window sizes; a size chosen is
@@ -357,6 +418,8 @@ void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const char* parameterId)
     const auto& entry = *ParameterTable::find (parameterId);
     setupKnob (knob.slider, knob.caption, entry.caption);
     knob.caption.setColour (juce::Label::textColourId, captionGrey);
+    describe (knob.slider, entry.title, entry.description);
+    knob.slider.setWantsKeyboardFocus (true);
 
     knob.attachment = std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.findParameter (parameterId), knob.slider, nullptr);
 }
@@ -366,6 +429,7 @@ void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const char* paramet
 {
     const auto& entry = *ParameterTable::find (parameterId);
     choice.box.addItemList (ParameterTable::choicesOf (entry), 1);
+    describe (choice.box, entry.title, entry.description);
     addAndMakeVisible (choice.box);
     choice.caption.setText (entry.caption, juce::dontSendNotification);
     choice.caption.setJustificationType (juce::Justification::centred);
@@ -496,7 +560,10 @@ void BrumoraAudioProcessorEditor::addKeyboard()
     keyboardComponent->setLowestVisibleKey (lowestKey);
     keyboardComponent->setKeyWidth (1160.0f / static_cast<float> (whiteKeys));
     keyboardComponent->setScrollButtonsVisible (false);
-    keyboardComponent->setWantsKeyboardFocus (false);
+    // Reached with Tab, where its keys play; a click on a key leaves the
+    // keyboard focus where it was, so the host keeps its shortcuts.
+    keyboardComponent->setWantsKeyboardFocus (true);
+    keyboardComponent->setMouseClickGrabsKeyboardFocus (false);
     keyboardComponent->setOpaque (true);
     keyboardComponent->setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, accentBlue);
     keyboardComponent->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, accentBlue);

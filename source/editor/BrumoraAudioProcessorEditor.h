@@ -2,6 +2,7 @@
 
 #include "WindowContent.h"
 #include "look/AnimatedBar.h"
+#include "look/BarSlider.h"
 #include "look/CustomLookAndFeel.h"
 #include "look/EnvelopeVisualizerComponent.h"
 #include "look/HoverPreviewLF.h"
@@ -72,7 +73,7 @@ public:
     // declared last so that it goes before its slider.
     struct Knob
     {
-        juce::Slider slider;
+        BarSlider slider;
         juce::Label caption;
         std::unique_ptr<juce::SliderParameterAttachment> attachment;
     };
@@ -122,6 +123,7 @@ public:
 
     juce::Label sizeCaption;
     juce::ComboBox sizeBox;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     AnimatedBar animatedBar;
     ScopeComponent scopeComponent;
@@ -131,6 +133,9 @@ private:
     void timerCallback() override;
     void layOutControls();
     void addSizeMenu();
+    void describe (juce::Component& control, const juce::String& title, const juce::String& description);
+    void describeOtherControls();
+    void setFocusOrder();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
     void addKnob (Knob& knob, const char* parameterId);

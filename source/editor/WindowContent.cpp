@@ -10,13 +10,71 @@ juce::Image loadOpaque (const void* data, int size)
 {
     return juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size)).convertedToFormat (juce::Image::RGB);
 }
+class ControlTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    juce::Component* getDefaultComponent (juce::Component* parent) override { return skipValueBoxes (KeyboardFocusTraverser::getDefaultComponent (parent), true); }
+    juce::Component* getNextComponent (juce::Component* current) override { return skipValueBoxes (KeyboardFocusTraverser::getNextComponent (current), true); }
+    juce::Component* getPreviousComponent (juce::Component* current) override { return skipValueBoxes (KeyboardFocusTraverser::getPreviousComponent (current), false); }
+
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+    {
+        auto all = KeyboardFocusTraverser::getAllComponents (parent);
+        all.erase (std::remove_if (all.begin(), all.end(), isValueBox), all.end());
+        return all;
+    }
+
+private:
+    static bool isValueBox (juce::Component* c) { return c != nullptr && dynamic_cast<juce::Slider*> (c->getParentComponent()) != nullptr; }
+
+    juce::Component* skipValueBoxes (juce::Component* c, bool forwards)
+    {
+        while (isValueBox (c))
+            c = forwards ? KeyboardFocusTraverser::getNextComponent (c) : KeyboardFocusTraverser::getPreviousComponent (c);
+
+        return c;
+    }
+};
 } // namespace
+
+std::unique_ptr<juce::ComponentTraverser> WindowContent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<ControlTraverser>();
+}
 
 WindowContent::WindowContent()
     : background (loadOpaque (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize))
 {
     setOpaque (true);
     setSize (designWidth, designHeight);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+WindowContent::~WindowContent()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void WindowContent::globalFocusChanged (juce::Component*)
+{
+    repaint (outlined.expanded (3));
+    outlined = {};
+
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+    {
+        outlined = getLocalArea (focused, focused->getLocalBounds());
+        repaint (outlined.expanded (3));
+    }
+}
+
+void WindowContent::paintOverChildren (juce::Graphics& g)
+{
+    if (outlined.isEmpty())
+        return;
+
+    g.setColour (juce::Colour (0xff00a8ff));
+    g.drawRoundedRectangle (outlined.toFloat().expanded (2.0f), 4.0f, 1.5f);
 }
 
 void WindowContent::setScale (float newScale)

@@ -5,13 +5,15 @@
 // The window's 1200 x 730 design: every control lives in here, and the window
 // shows it through a scale transform, so the whole picture scales as one.
 // Above 100 % the background is drawn from its twice-as-large rendering.
-class WindowContent : public juce::Component
+class WindowContent : public juce::Component,
+                      private juce::FocusChangeListener
 {
 public:
     static constexpr int designWidth = 1200;
     static constexpr int designHeight = 730;
 
     WindowContent();
+    ~WindowContent() override;
 
     void setScale (float newScale);
     float getScale() const noexcept { return scale; }
@@ -21,9 +23,20 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // Tab moves from control to control; a bar's value box, which takes typed
+    // values when clicked, is part of its bar.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    // A thin outline in the accent colour around the control that has the
+    // keyboard focus.
+    void paintOverChildren (juce::Graphics&) override;
+
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     const juce::Image& currentBackground() const noexcept;
 
     juce::Image background, largeBackground;
     float scale = 1.0f;
+    juce::Rectangle<int> outlined;
 };

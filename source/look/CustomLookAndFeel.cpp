@@ -196,3 +196,42 @@ int CustomLookAndFeel::getSliderThumbRadius (juce::Slider&)
 {
     return 6;
 }
+
+namespace
+{
+constexpr float tooltipTextHeight = 13.0f;
+constexpr int tooltipMaxWidth = 320;
+
+juce::TextLayout tooltipLayout (const juce::String& text, const juce::Font& font, float width)
+{
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::centredLeft);
+    attributed.append (text, font, juce::Colour (0xffe6f4ff));
+
+    juce::TextLayout layout;
+    layout.createLayout (attributed, width);
+    return layout;
+}
+} // namespace
+
+juce::Rectangle<int> CustomLookAndFeel::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos, juce::Rectangle<int> parentArea)
+{
+    const auto layout = tooltipLayout (tipText, displayFont (tooltipTextHeight), static_cast<float> (tooltipMaxWidth));
+    const auto w = juce::roundToInt (layout.getWidth()) + 20;
+    const auto h = juce::roundToInt (layout.getHeight()) + 12;
+
+    return juce::Rectangle<int> (screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24,
+                                 screenPos.y > parentArea.getCentreY() ? screenPos.y - (h + 6) : screenPos.y + 6, w, h)
+        .constrainedWithin (parentArea);
+}
+
+void CustomLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto bounds = juce::Rectangle<int> (width, height).toFloat();
+    g.setColour (juce::Colour (0xf0101418));
+    g.fillRoundedRectangle (bounds, 5.0f);
+    g.setColour (juce::Colour (0xff00a8ff));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 5.0f, 1.0f);
+
+    tooltipLayout (text, displayFont (tooltipTextHeight), static_cast<float> (width - 20)).draw (g, bounds.reduced (10.0f, 6.0f));
+}

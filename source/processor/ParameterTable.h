@@ -38,8 +38,12 @@ struct Entry
     const char* presetAttribute;
     int presetPlace;
 
-    // The caption under the control in the window.
+    // The caption under the control in the window, the control's full title,
+    // and one sentence on what it does to the sound (the tooltip, what a
+    // screen reader says and the manual's text).
     const char* caption;
+    const char* title;
+    const char* description;
 };
 
 extern const std::array<Entry, 23> entries;
