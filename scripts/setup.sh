@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
           libgtest-dev libbenchmark-dev xvfb xauth
           # the Windows cross-build and its tests under Wine
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
-          dpkg-dev xz-utils zip wine wine64
+          dpkg-dev xz-utils zip wine wine64 nsis
           # the sanitizer builds and the fuzz targets
           clang-14 libclang-rt-14-dev llvm-14)
 packages+=("$@")
