@@ -37,6 +37,8 @@ SetCompressor /SOLID lzma
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
+; An installed version's folder is the default; /D= still overrides it.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 BrandingText "${PRODUCT} ${VERSION}"
 
@@ -70,10 +72,8 @@ Function .onInit
     SetRegView 64
     SetShellVarContext all
     ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $previous != ""
-    ${AndIf} ${FileExists} "$previous\Uninstall.exe"
-        StrCpy $INSTDIR $previous
-    ${Else}
+    ${If} $previous == ""
+    ${OrIfNot} ${FileExists} "$previous\Uninstall.exe"
         StrCpy $previous ""
     ${EndIf}
 FunctionEnd
