@@ -53,9 +53,9 @@ xvfb-run -a bash -c '
 
     check_installed() {
         cmp -s "$vst3/Contents/x86_64-win/Brumora.vst3" "$artefacts/VST3/Brumora.vst3/Contents/x86_64-win/Brumora.vst3" \
-            || fail "the VST3 module is not in C:\\Program Files\\Common Files\\VST3\\Brumora.vst3"
+            || fail "the VST3 module in C:\\Program Files\\Common Files\\VST3\\Brumora.vst3 is missing or not the one built"
         cmp -s "$program_dir/Brumora.exe" "$artefacts/Standalone/Brumora.exe" \
-            || fail "the Standalone program is not in C:\\Program Files\\Brumora"
+            || fail "the Standalone program in C:\\Program Files\\Brumora is missing or not the one built"
         [ -f "$program_dir/Uninstall.exe" ] || fail "no uninstaller in C:\\Program Files\\Brumora"
         [ -f "$shortcut" ] || fail "no Start-menu entry"
         [ -d "$presets" ] || fail "no preset folder C:\\ProgramData\\Brumora_presets"
