@@ -22,3 +22,6 @@ artefacts="$build_dir/Brumora_artefacts/Release"
 rm -f "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip"
 (cd "$artefacts/VST3" && zip -qr "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip" Brumora.vst3)
 echo "build-windows: $build_dir/Brumora-1.0.0-windows-x64-vst3.zip"
+
+# The setup program, beside the zip.
+WINDOWS_BUILD_DIR="$build_dir" bash scripts/build-installer.sh

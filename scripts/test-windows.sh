@@ -57,4 +57,7 @@ xvfb-run -a bash -c '
     exit $status
 ' wine-tests "$build_dir"
 echo "test-windows: window pictures in $build_dir/tests/pictures"
+
+# The setup program, in a Wine prefix of its own.
+WINDOWS_BUILD_DIR="$build_dir" bash scripts/test-installer.sh
 echo "test-windows: passed"

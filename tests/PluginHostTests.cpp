@@ -76,7 +76,8 @@ LoadedPlugin load (Format kind)
     if (kind == Format::vst3)
     {
         loaded.format = std::make_unique<juce::VST3PluginFormat>();
-        identifier = BRUMORA_VST3_PATH;
+        // BRUMORA_VST3_PATH in the environment points at another copy, e.g. an installed one.
+        identifier = juce::SystemStats::getEnvironmentVariable ("BRUMORA_VST3_PATH", BRUMORA_VST3_PATH);
     }
 #if JUCE_PLUGINHOST_LV2
     else
