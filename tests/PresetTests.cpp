@@ -296,6 +296,7 @@ TEST (UserPresets, FailedWriteIsNotReportedAsSaved)
     editor->presetNameEditor.setText ("Found");
     EXPECT_TRUE (editor->saveUserPreset());
     EXPECT_TRUE (editor->presetMessage.getText().isEmpty());
+    TestSupport::runMessageLoopFor (120); // the list's delayed selection runs while the window is there
 }
 
 // A save cut short (a crash, a full disk) leaves at most its temporary file,
