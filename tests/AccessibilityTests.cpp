@@ -139,7 +139,7 @@ TEST (Accessibility, ArrowKeysMoveTheBarAndTheHostLearnsOfIt)
     harness.processor.removeListener (&host);
 
     // Enter presses a button.
-    EXPECT_TRUE (editor->testButton.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (static_cast<juce::Component&> (editor->testButton).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     TestSupport::runPostedCalls();
     EXPECT_TRUE (editor->isTestRunning());
 }
