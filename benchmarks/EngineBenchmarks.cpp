@@ -1,4 +1,5 @@
 #include "processor/BrumoraAudioProcessor.h"
+#include "processor/math/VoiceMath.h"
 #include "reference/EngineDriver.h"
 #include "reference/ReferenceVoiceEngine.h"
 
@@ -84,13 +85,25 @@ void renderReference (benchmark::State& state, const Settings& settings)
     reportPerSample (state, blockSize);
 }
 
+// The plug-in on a processor without AVX2: sin, tanh and exp one value at a time.
+void renderPluginPerValue (benchmark::State& state, const Settings& settings)
+{
+    VoiceMath::use (VoiceMath::Kernel::perValue);
+    renderPlugin (state, settings);
+    VoiceMath::use (VoiceMath::fastest());
+}
+
 void Engine_Defaults (benchmark::State& state) { renderPlugin (state, defaults); }
 void Engine_EveryStageOn (benchmark::State& state) { renderPlugin (state, everyStageOn); }
+void EnginePerValueMath_Defaults (benchmark::State& state) { renderPluginPerValue (state, defaults); }
+void EnginePerValueMath_EveryStageOn (benchmark::State& state) { renderPluginPerValue (state, everyStageOn); }
 void Reference_Defaults (benchmark::State& state) { renderReference (state, defaults); }
 void Reference_EveryStageOn (benchmark::State& state) { renderReference (state, everyStageOn); }
 } // namespace
 
 BENCHMARK (Engine_Defaults)->Arg (512)->Arg (32);
 BENCHMARK (Engine_EveryStageOn)->Arg (512)->Arg (32);
+BENCHMARK (EnginePerValueMath_Defaults)->Arg (512);
+BENCHMARK (EnginePerValueMath_EveryStageOn)->Arg (512);
 BENCHMARK (Reference_Defaults)->Arg (512);
 BENCHMARK (Reference_EveryStageOn)->Arg (512);

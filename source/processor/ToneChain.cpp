@@ -1,6 +1,6 @@
 #include "ToneChain.h"
 
-#include "VoiceMath.h"
+#include "math/VoiceMath.h"
 
 namespace
 {
@@ -300,7 +300,7 @@ void ToneChain::processCrushAndTail (float* x, int numSamples)
 // with a hard ceiling below full scale.
 void ToneChain::processOutput (float* x, int numSamples)
 {
-    const auto normalisation = std::tanh (1.1f);
+    const auto normalisation = VoiceMath::tanh (1.1f);
 
     for (int i = 0; i < numSamples; ++i)
         x[i] = juce::jlimit (-0.97f, 0.97f, saturated[i] / normalisation);
