@@ -53,7 +53,9 @@ cmake --build "$work/build-png" --target install >/dev/null
 
 echo "mingw-deps: building Google Benchmark"
 benchmark_src=$(find "$work/src" -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
-cmake -S "$benchmark_src" -B "$work/build-benchmark" "${cmake_cross[@]}" \
+# Debian's patches stop the library reading its version from Git tags; it
+# comes from the folder name instead, as Debian's own build passes it.
+cmake -S "$benchmark_src" -B "$work/build-benchmark" "${cmake_cross[@]}" -DGIT_VERSION="${benchmark_src##*/benchmark-}" \
     -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
     -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF \
     -DBUILD_SHARED_LIBS=OFF -Wno-dev >/dev/null

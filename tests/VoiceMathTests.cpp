@@ -9,7 +9,8 @@
 // The engine's sin, tanh and exp are ported from the GNU C library. Every
 // kernel this machine runs gives the per-value port's results bit for bit, on
 // every platform; where the C library is the GNU one (and picks its variants
-// for processors with fused multiply-add), the port gives the library's.
+// for processors with fused multiply-add), the port gives the library's, and
+// so do the ports of cos, tan and 10^x the filter designs use.
 // Inputs: a spread of four million bit patterns covering every exponent (both
 // signs, zeros, denormals, infinities, NaNs), the edges of each algorithm's
 // paths, a dense sweep of the arguments the voice uses, and every run
@@ -18,6 +19,14 @@ namespace
 {
 using Single = float (*) (float);
 using RunKernel = bool (*) (VoiceMath::Kernel, const float*, float*, int) noexcept;
+
+// The C library's functions (the float overloads).
+float librarySin (float x) { return std::sin (x); }
+float libraryTanh (float x) { return std::tanh (x); }
+float libraryExp (float x) { return std::exp (x); }
+float libraryCos (float x) { return std::cos (x); }
+float libraryTan (float x) { return std::tan (x); }
+float libraryPowerOfTen (float x) { return std::pow (10.0f, x); }
 
 struct Function
 {
@@ -28,21 +37,23 @@ struct Function
 };
 
 const Function functions[] = {
-    { "sin", VoiceMath::sin, [] (float x)
-      {
-          return std::sin (x);
-      },
-      VoiceMath::sin },
-    { "tanh", VoiceMath::tanh, [] (float x)
-      {
-          return std::tanh (x);
-      },
-      VoiceMath::tanh },
-    { "exp", VoiceMath::exp, [] (float x)
-      {
-          return std::exp (x);
-      },
-      VoiceMath::exp },
+    { "sin", VoiceMath::sin, librarySin, VoiceMath::sin },
+    { "tanh", VoiceMath::tanh, libraryTanh, VoiceMath::tanh },
+    { "exp", VoiceMath::exp, libraryExp, VoiceMath::exp },
+};
+
+// Ported for the filter designs, one value at a time.
+struct SingleFunction
+{
+    const char* name;
+    Single port;
+    Single library;
+};
+
+const SingleFunction designFunctions[] = {
+    { "cos", VoiceMath::cos, libraryCos },
+    { "tan", VoiceMath::tan, libraryTan },
+    { "powerOfTen", VoiceMath::powerOfTen, libraryPowerOfTen },
 };
 
 std::vector<float> inputs()
@@ -133,6 +144,17 @@ TEST (VoiceMath, PerValuePortMatchesTheCLibrary)
     const auto input = inputs();
 
     for (const auto& function : functions)
+    {
+        SCOPED_TRACE (function.name);
+        std::vector<float> output (input.size());
+
+        for (size_t i = 0; i < input.size(); ++i)
+            output[i] = function.port (input[i]);
+
+        EXPECT_EQ (countMismatches (input, output, function.library), 0u);
+    }
+
+    for (const auto& function : designFunctions)
     {
         SCOPED_TRACE (function.name);
         std::vector<float> output (input.size());

@@ -72,7 +72,7 @@ void ToneChain::beginBlock()
     // redesigned only when the value moves.
     if (dark != shelfDark)
     {
-        const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
+        const auto shelfGain = FilterDesign::decibelsToGain (-2.0f * dark);
         FilterDesign::lowShelf (output.shelf, currentSampleRate, 150.0f, shelfGain);
         shelfDark = dark;
     }

@@ -40,7 +40,7 @@ void ReferenceToneChain::prepare (double sampleRate)
 
 void ReferenceToneChain::beginBlock()
 {
-    const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * readPlain (parameters.dark));
+    const auto shelfGain = FilterDesign::decibelsToGain (-2.0f * readPlain (parameters.dark));
     ReferenceFilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
 }
 

@@ -17,6 +17,12 @@ float sin (float x) noexcept;
 float tanh (float x) noexcept;
 float exp (float x) noexcept;
 
+// For the filter designs: the library's cosf, tanf and powf (10, x), ported
+// the same way.
+float cos (float x) noexcept;
+float tan (float x) noexcept;
+float powerOfTen (float x) noexcept;
+
 // The implementations to choose from; tests run each one the machine has.
 enum class Kernel
 {

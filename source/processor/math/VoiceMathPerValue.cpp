@@ -76,9 +76,9 @@ struct Plain
     }
 };
 
-// Whether a double within the float range lies within 2^-40 of its value from
-// a midpoint between two floats: the 29 bits a float drops, against half of
-// them, with a margin of 2^13 units in the last place.
+// Whether a double in the normal float range lies closer than 2^-40 of its
+// value to a midpoint between two floats: the 29 bits a float drops, against
+// half their range, with a margin of 2^13 units in the last place.
 inline bool nearFloatMidpoint (double value) noexcept
 {
     const auto dropped = static_cast<std::uint32_t> (Scalar::bitsOf (value)) & 0x1fffffffu;
@@ -101,9 +101,9 @@ inline float sinChecked (float y) noexcept
     return static_cast<float> (value);
 }
 
-// Up to |x| = 80 the result is a normal float. x 32/ln2 is rounded before
-// the shift (unlike the fused version) and may round to another k next to a
-// half; r = z - k is exact either way.
+// Below |x| = 80 the result is a normal float. Here x 32/ln2 is rounded
+// before the shift, unlike in the fused version, so next to a half it could
+// round to the other k: those values go to the emulation. r = z - k is exact.
 inline float expChecked (float x) noexcept
 {
     if (Scalar::topBits (x) >= 0x42a)
@@ -140,6 +140,21 @@ float tanh (float x) noexcept
 float exp (float x) noexcept
 {
     return expChecked (x);
+}
+
+float cos (float x) noexcept
+{
+    return Scalar::cos<EmulatedFma> (x);
+}
+
+float tan (float x) noexcept
+{
+    return Scalar::tan (x);
+}
+
+float powerOfTen (float x) noexcept
+{
+    return Scalar::powerOfTen<EmulatedFma> (x);
 }
 
 void sinPerValue (const float* in, float* out, int numSamples) noexcept

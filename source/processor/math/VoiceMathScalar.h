@@ -172,6 +172,123 @@ inline float sin (float y) noexcept
     return static_cast<float> (sinPolynomial<Fused> (reduce (y)));
 }
 
+template <typename Fused>
+inline float cos (float y) noexcept
+{
+    const auto top = topBits (y);
+
+    // Below 2^-12 cos(x) is 1.
+    if (top < 0x398)
+        return 1.0f;
+
+    if (top >= 0x7f8)
+        return (y - y) / (y - y);
+
+    // The sine's reduction one quadrant on.
+    auto reduced = reduce (y);
+    reduced.quadrant ^= 1;
+    return static_cast<float> (sinPolynomial<Fused> (reduced));
+}
+
+// tan on [-pi/4, pi/4] for x + y (y a small correction), as tan for iy = 1,
+// -1/tan for iy = -1; plain float arithmetic.
+inline float tanKernel (float x, float y, int iy) noexcept
+{
+    constexpr float t[] = { 3.3333334327e-01f, 1.3333334029e-01f, 5.3968254477e-02f, 2.1869488060e-02f,
+                            8.8632395491e-03f, 3.5920790397e-03f, 1.4562094584e-03f, 5.8804126456e-04f,
+                            2.4646313977e-04f, 7.8179444245e-05f, 7.1407252108e-05f, -1.8558637748e-05f,
+                            2.5907305826e-05f };
+    const auto hx = static_cast<std::int32_t> (bitsOf (x));
+    const auto ix = hx & 0x7fffffff;
+
+    if (ix < 0x39000000)
+    {
+        if ((ix | (iy + 1)) == 0)
+            return 1.0f / __builtin_fabsf (x);
+
+        return iy == 1 ? x : -1.0f / x;
+    }
+
+    const auto large = ix >= 0x3f2ca140;
+
+    // Near pi/4: tan(pi/4 - x) from a small argument.
+    if (large)
+    {
+        if (hx < 0)
+        {
+            x = -x;
+            y = -y;
+        }
+
+        const auto z = 7.8539812565e-01f - x;
+        const auto w = 3.7748947079e-08f - y;
+        x = z + w;
+        y = 0.0f;
+
+        if (__builtin_fabsf (x) < 0x1p-13f)
+            return static_cast<float> ((1 - ((hx >> 30) & 2)) * iy) * (1.0f - static_cast<float> (2 * iy) * x);
+    }
+
+    const auto z = x * x;
+    auto w = z * z;
+    auto r = t[1] + w * (t[3] + w * (t[5] + w * (t[7] + w * (t[9] + w * t[11]))));
+    auto v = z * (t[2] + w * (t[4] + w * (t[6] + w * (t[8] + w * (t[10] + w * t[12])))));
+    auto s = z * x;
+    r = y + z * (s * (r + v) + y);
+    r += t[0] * s;
+    w = x + r;
+
+    if (large)
+    {
+        v = static_cast<float> (iy);
+        return static_cast<float> (1 - ((hx >> 30) & 2)) * (v - 2.0f * (x - (w * w / (w + v) - r)));
+    }
+
+    if (iy == 1)
+        return w;
+
+    // -1 / (x + r), accurately: both split at 12 mantissa bits.
+    auto high = floatOf (bitsOf (w) & 0xfffff000u);
+    v = r - (high - x);
+    const auto a = -1.0f / w;
+    const auto t0 = floatOf (bitsOf (a) & 0xfffff000u);
+    s = 1.0f + t0 * high;
+    return t0 + a * (s + t0 * v);
+}
+
+// tan with the library's plain (unfused) reduction by pi/2.
+inline float tan (float x) noexcept
+{
+    const auto xi = bitsOf (x);
+    const auto ix = xi & 0x7fffffffu;
+
+    if (ix <= 0x3f490fda)
+        return tanKernel (x, 0.0f, 1);
+
+    if (ix >= 0x7f800000)
+        return x - x;
+
+    double dx = x;
+    int n = 0;
+
+    if (topBits (x) < 0x42f)
+    {
+        const auto scaled = dx * 0x1.45F306DC9C883p+23;
+        n = (static_cast<std::int32_t> (scaled) + 0x800000) >> 24;
+        const auto multiple = n * 0x1.921FB54442D18p0;
+        dx = dx - multiple;
+    }
+    else
+    {
+        dx = reduceLarge (xi, n);
+        dx = (xi >> 31) != 0 ? -dx : dx;
+    }
+
+    const auto high = static_cast<float> (dx);
+    const auto low = static_cast<float> (dx - high);
+    return tanKernel (high, low, 1 - ((n & 1) << 1));
+}
+
 // exp(x) - 1 in plain float arithmetic.
 inline float expm1 (float x) noexcept
 {
@@ -343,6 +460,70 @@ inline float exp (float x) noexcept
     kd -= ExpData::shift;
     const auto r = Fused::fma (ExpData::invLn2Scaled, xd, -kd);
     return static_cast<float> (expPolynomial<Fused> (r, k));
+}
+// 10^y, as the library's powf (10, y) gives it: y log2(10) from the
+// library's log2 (a table of 16 and a polynomial), then 2^that from the
+// exponential's table and a cubic.
+template <typename Fused>
+inline double log2OfTen() noexcept
+{
+    // 10 = 2^3 1.25; the table entry for 1.25 (index 13) and its centre.
+    constexpr double invc = 0x1.9c2d163a1aa2dp-1, logc = 0x1.40645f0c6651cp-2;
+    const auto r = Fused::fma (1.25, invc, -1.0);
+    const auto y0 = logc + 3.0;
+    const auto r2 = r * r;
+    auto y = Fused::fma (0x1.27616c9496e0bp-2, r, -0x1.71969a075c67ap-2);
+    const auto p = Fused::fma (0x1.ec70a6ca7baddp-2, r, -0x1.7154748bef6c8p-1);
+    const auto r4 = r2 * r2;
+    auto q = Fused::fma (0x1.71547652ab82bp0, r, y0);
+    q = Fused::fma (p, r2, q);
+    return Fused::fma (y, r4, q);
+}
+
+template <typename Fused>
+inline float powerOfTen (float y) noexcept
+{
+    const auto iy = bitsOf (y);
+
+    // y zero, infinite or NaN.
+    if (2 * iy - 1 >= 2u * 0x7f800000 - 1)
+    {
+        if (2 * iy == 0)
+            return 1.0f;
+
+        if (2 * iy > 2u * 0x7f800000)
+            return 10.0f + y;
+
+        return (iy & 0x80000000u) != 0 ? 0.0f : y * y;
+    }
+
+    const auto ylogx = y * log2OfTen<Fused>();
+
+    // |y log2(10)| >= 126: overflow, underflow, or the smallest denormal.
+    if (((bitsOf (ylogx) >> 47) & 0xffff) >= (bitsOf (126.0) >> 47))
+    {
+        if (ylogx > 0x1.fffffffd1d571p+6)
+            return __builtin_inff();
+
+        if (ylogx <= -150.0)
+            return 0.0f;
+
+        if (ylogx < -149.0)
+            return 0x1p-149f;
+    }
+
+    constexpr double shift = 0x1.8p+52 / 32;
+    auto kd = ylogx + shift;
+    const auto k = bitsOf (kd);
+    kd -= shift;
+    const auto r = ylogx - kd;
+
+    const auto s = doubleOf (ExpData::table[k % 32] + (k << 47));
+    const auto z = Fused::fma (0x1.c6af84b912394p-5, r, 0x1.ebfce50fac4f3p-3);
+    const auto r2 = r * r;
+    auto result = Fused::fma (0x1.62e42ff0c52d6p-1, r, 1.0);
+    result = Fused::fma (z, r2, result);
+    return static_cast<float> (result * s);
 }
 } // namespace Scalar
 } // namespace
