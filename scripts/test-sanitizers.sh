@@ -55,4 +55,4 @@ configure_and_build build-tsan "thread" "BrumoraTests"
 echo "test-sanitizers: concurrency tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
     xvfb-run -a ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-        -R 'Stress|Editor\.|PresetBrowser'
+        -R 'Stress|Editor\.|PresetBrowser|HostLifecycle'

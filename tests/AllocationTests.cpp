@@ -4,19 +4,26 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
-// This test program replaces the global allocation functions to count heap
-// allocations made while the flag is up.
+// This test program replaces the global allocation functions, and wraps the C
+// library's malloc, calloc and realloc at link time where the linker can, to
+// count heap allocations made while the flag is up.
 namespace
 {
 std::atomic<bool> counting { false };
 std::atomic<int> allocations { 0 };
 
-void* allocate (std::size_t size)
+void countAllocation()
 {
     if (counting.load (std::memory_order_relaxed))
         allocations.fetch_add (1, std::memory_order_relaxed);
+}
+
+void* allocate (std::size_t size)
+{
+    countAllocation();
 
     if (auto* p = std::malloc (size == 0 ? 1 : size))
         return p;
@@ -31,6 +38,33 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+#if BRUMORA_WRAP_MALLOC
+extern "C"
+{
+    void* __real_malloc (std::size_t);
+    void* __real_calloc (std::size_t, std::size_t);
+    void* __real_realloc (void*, std::size_t);
+
+    void* __wrap_malloc (std::size_t size)
+    {
+        countAllocation();
+        return __real_malloc (size);
+    }
+
+    void* __wrap_calloc (std::size_t count, std::size_t size)
+    {
+        countAllocation();
+        return __real_calloc (count, size);
+    }
+
+    void* __wrap_realloc (void* p, std::size_t size)
+    {
+        countAllocation();
+        return __real_realloc (p, size);
+    }
+}
+#endif
 
 // Once prepared, with no window open, rendering never touches the heap: not
 // for notes, retriggers, clicked keys, test notes, sysex, or any setting.
@@ -73,21 +107,105 @@ TEST (AudioThread, ProcessBlockDoesNotAllocateWithTheWindowClosed)
     EXPECT_EQ (allocations.load(), 0);
 }
 
-// With a window open the design posts the readouts and a copy of every block
-// to the message thread, which allocates; that is documented, not forbidden.
-TEST (AudioThread, OpenWindowPostsItsValues)
+// MIDI that does not fit the voice's storage, or that only a message object
+// could carry, is skipped without touching the heap.
+TEST (AudioThread, ProcessBlockDoesNotAllocateForAnyMidi)
+{
+    std::vector<juce::uint8> longSysex (4096, 0x11);
+    longSysex.front() = 0xf0;
+    longSysex.back() = 0xf7;
+    const juce::uint8 shortSysex[] = { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xf7 };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MidiBuffer&)> fill;
+    };
+
+    const Case cases[] = {
+        { "12-byte sysex", [&] (juce::MidiBuffer& midi)
+          {
+              midi.addEvent (shortSysex, sizeof (shortSysex), 5);
+          } },
+        { "4 KB sysex", [&] (juce::MidiBuffer& midi)
+          {
+              midi.addEvent (longSysex.data(), static_cast<int> (longSysex.size()), 7);
+          } },
+        { "2000 events in one block", [&] (juce::MidiBuffer& midi)
+          {
+              for (int i = 0; i < 2000; ++i)
+                  midi.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, i % 128, static_cast<juce::uint8> (1 + i % 127))
+                                            : juce::MidiMessage::controllerEvent (1, i % 120, i % 128),
+                                 i % 512);
+          } },
+        { "10000 events in one block", [&] (juce::MidiBuffer& midi)
+          {
+              for (int i = 0; i < 10000; ++i)
+                  midi.addEvent (juce::MidiMessage::noteOn (1, 36 + i % 24, static_cast<juce::uint8> (100)), i % 512);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness harness (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        c.fill (midi);
+
+        juce::MidiBuffer none;
+        harness.processor.processBlock (buffer, none);
+
+        allocations = 0;
+        counting = true;
+
+        for (int block = 0; block < 4; ++block)
+            harness.processor.processBlock (buffer, midi);
+
+        counting = false;
+        EXPECT_EQ (allocations.load(), 0);
+    }
+}
+
+// With the window open, blocks hand it their samples and readouts through
+// storage made in advance: still nothing on the heap, whatever is played.
+TEST (AudioThread, ProcessBlockDoesNotAllocateWithTheWindowOpen)
 {
     ProcessorHarness harness (48000.0, 512);
+
+    for (const auto& [id, value] : { std::pair { "grit", 0.5f }, { "dark", 0.8f }, { "crush", 0.6f }, { "boost", 2.0f }, { "spdOn", 1.0f } })
+        harness.set (id, value);
+
     std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+    midi.ensureSize (1024);
+    harness.processor.processBlock (buffer, midi);
 
     allocations = 0;
     counting = true;
-    harness.processor.processBlock (buffer, midi);
-    counting = false;
 
-    EXPECT_GT (allocations.load(), 0);
+    for (int block = 0; block < 200; ++block)
+    {
+        midi.clear();
+
+        if (block % 7 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 30 + block % 40, static_cast<juce::uint8> (100)), block % 512);
+
+        if (block % 13 == 0)
+        {
+            harness.processor.lastNoteNumber = 60;
+            harness.processor.testNoteRequested = true;
+        }
+
+        if (block % 17 == 0)
+            harness.processor.restartVoice();
+
+        harness.processor.processBlock (buffer, midi);
+    }
+
+    counting = false;
+    EXPECT_EQ (allocations.load(), 0);
     editor.reset();
 }

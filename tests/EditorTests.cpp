@@ -130,7 +130,7 @@ TEST (Editor, ReadoutsShowThePlayedNote)
     EXPECT_EQ (editor->noteValue.getText(), "---");
 
     harness.render (2048, { { 0, true, 36 } });
-    runPostedCalls();
+    editor->readPublishedValues(); // what the display's timer does every frame
 
     EXPECT_EQ (editor->frequencyValue.getText(), "32.7");
     EXPECT_EQ (editor->noteValue.getText(), "C3");
@@ -138,10 +138,12 @@ TEST (Editor, ReadoutsShowThePlayedNote)
     EXPECT_GT (editor->rmsValue.getText().getFloatValue(), -40.0f);
     EXPECT_GT (editor->scopeComponent.getLevel(), 0.0f);
 
-    // A closed window gets nothing, and calls already posted find it gone.
+    // The readouts show the latest block, and a closed window gets nothing.
     harness.render (512, { { 0, true, 48 } });
+    editor->readPublishedValues();
+    EXPECT_EQ (editor->noteValue.getText(), "C4");
     editor.reset();
-    runPostedCalls();
+    EXPECT_FALSE (harness.processor.getEditorBridge().isAttached());
 }
 
 TEST (Editor, TestButtonStartsAndStopsTheRepeatingNote)
@@ -257,7 +259,7 @@ TEST (Editor, RendersTheWholeWindow)
     harness.set ("spdOn", 1.0f);
     auto editor = openEditor (harness.processor);
     harness.render (4800, { { 0, true, 36 } });
-    runPostedCalls();
+    editor->readPublishedValues();
     editor->testButton.onClick();
 
     const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());

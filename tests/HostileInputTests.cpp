@@ -56,6 +56,20 @@ TEST (HostileInput, DamagedStateBlocksChangeNothing)
         stateBlock (marker, 40, "<BrumoraState sub=\"\xff\xfe\"/>"),
     };
 
+    // Character references past the last code point, in every width a number
+    // reader can overflow at (32-bit long on Windows, 64-bit elsewhere).
+    for (const auto* reference : { "&#9999999999;", "&#xFFFFFFFFF;", "&#4294967296;", "&#x110000;", "&#1114112;",
+                                   "&#99999999999999999999999;", "&#x10000000000000000;", "&#xD800;", "&#0;" })
+    {
+        SCOPED_TRACE (reference);
+        ProcessorHarness harness;
+        const auto before = parameterValues (harness.processor);
+        const auto text = std::string (R"(<BrumoraState sub="3" name=")") + reference + R"("/>)";
+        const auto block = stateBlock (marker, static_cast<juce::int32> (text.size() + 1), text + '\0');
+        harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_EQ (parameterValues (harness.processor), before);
+    }
+
     for (const auto& block : blocks)
     {
         SCOPED_TRACE (block.getSize());
@@ -119,6 +133,16 @@ TEST (HostileInput, BrokenPresetFilesAreIgnored)
           {
               file.replaceWithText (huge);
           },
+          false },
+        { "just over the size limit", [&]
+          {
+              file.replaceWithText ("<Brumora_Preset sub=\"2\"/>" + juce::String::repeatedString (" ", static_cast<int> (PresetParameters::maxUserPresetFileBytes)));
+          },
+          false },
+        { "padded just under the size limit", [&]
+          {
+              file.replaceWithText ("<Brumora_Preset sub=\"2\"/>" + juce::String::repeatedString (" ", static_cast<int> (PresetParameters::maxUserPresetFileBytes) - 100));
+          },
           true },
         { "wrong tag", [&]
           {
@@ -130,6 +154,11 @@ TEST (HostileInput, BrokenPresetFilesAreIgnored)
               file.replaceWithText (nested);
           },
           true },
+        { "character reference past the last code point", [&]
+          {
+              file.replaceWithText ("<Brumora_Preset sub=\"2\" gain=\"&#9999999999;\" dark=\"&#xFFFFFFFFF;\"/>");
+          },
+          false },
     };
 
     for (const auto& c : cases)

@@ -175,10 +175,14 @@ TEST (Scope, LevelFollowsTheBlocks)
     scope.pushSamples (silence, 1);
     EXPECT_FLOAT_EQ (scope.getLevel(), (1.0f - release) * before);
 
+    // The display draws the artwork behind it itself.
+    juce::Image backdrop (juce::Image::RGB, 1160, 130, false);
+    backdrop.clear (backdrop.getBounds(), juce::Colour (0xff101010));
+    scope.setBackdrop (backdrop);
+
     auto picture = juce::Image (juce::Image::ARGB, 1160, 130, true);
     {
         juce::Graphics g (picture);
-        g.fillAll (juce::Colour (0xff101010));
         scope.paintEntireComponent (g, true);
     }
     savePicture (picture, "scope");

@@ -104,7 +104,7 @@ TEST (Pitch, PhaseIncrementAtOnsetAndAfterTheDrop)
 
         VoiceEngine engine (parameters);
         engine.prepare (48000.0);
-        engine.takeNoteFromScan (60);
+        engine.restart (VoiceEngine::noteFrequency (60));
         std::atomic<int> lastNote { 0 };
         juce::MidiBuffer none;
         juce::AudioBuffer<float> oneSample (1, 1);

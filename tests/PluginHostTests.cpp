@@ -2,6 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+// The plug-in interface's own unit and program-list queries, which the
+// framework's host only reads through a program-change parameter.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,26 +103,27 @@ LoadedPlugin load (Format kind)
     return loaded;
 }
 
-juce::AudioBuffer<float> renderNote (juce::AudioPluginInstance& plugin, int numSamples)
+// Host note 36 at the given sample, rendered in blocks of the given size.
+juce::AudioBuffer<float> renderNote (juce::AudioPluginInstance& plugin, int numSamples, int blockSize = 512, int notePosition = 0)
 {
-    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
-    plugin.prepareToPlay (48000.0, 512);
+    plugin.setPlayConfigDetails (0, 2, 48000.0, blockSize);
+    plugin.prepareToPlay (48000.0, blockSize);
 
     juce::AudioBuffer<float> result (2, numSamples);
-    juce::AudioBuffer<float> block (2, 512);
+    juce::AudioBuffer<float> block (2, blockSize);
 
-    for (int done = 0; done < numSamples; done += 512)
+    for (int done = 0; done < numSamples; done += blockSize)
     {
         juce::MidiBuffer midi;
 
-        if (done == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+        if (notePosition >= done && notePosition < done + blockSize)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), notePosition - done);
 
         block.clear();
         plugin.processBlock (block, midi);
 
         for (int channel = 0; channel < 2; ++channel)
-            result.copyFrom (channel, done, block, channel, 0, juce::jmin (512, numSamples - done));
+            result.copyFrom (channel, done, block, channel, 0, juce::jmin (blockSize, numSamples - done));
     }
 
     plugin.releaseResources();
@@ -168,6 +174,29 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
     {
         EXPECT_EQ (loaded.description.category, "Instrument|Synth");
         EXPECT_EQ (loaded.description.version, "1.0.0");
+
+        // Hosts list the one program by name; an empty name fails conformance checks.
+        struct ComponentFinder : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } finder;
+
+        loaded.instance->getExtensions (finder);
+        auto* component = finder.component;
+        ASSERT_NE (component, nullptr);
+        Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
+        ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unitInfo)), Steinberg::kResultOk);
+        ASSERT_EQ (unitInfo->getProgramListCount(), 1);
+
+        Steinberg::Vst::ProgramListInfo list {};
+        ASSERT_EQ (unitInfo->getProgramListInfo (0, list), Steinberg::kResultOk);
+        EXPECT_EQ (list.programCount, 1);
+
+        Steinberg::Vst::String128 name {};
+        ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Default");
+        unitInfo->release();
     }
 }
 
@@ -219,6 +248,23 @@ TEST_P (PluginHost, RendersAFiniteAudibleNote)
 
     EXPECT_GT (peak, 0.1f);
     EXPECT_LE (peak, 0.97f);
+}
+
+// The first note after playback starts sounds at its own sample, not at the
+// start of the host's block.
+TEST_P (PluginHost, FirstNoteSoundsAtItsOwnSample)
+{
+    const auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+
+    constexpr int notePosition = 447;
+    const auto buffer = renderNote (*loaded.instance, 4096, 1024, notePosition);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_EQ (buffer.getMagnitude (channel, 0, notePosition), 0.0f) << "channel " << channel;
+        EXPECT_GT (buffer.getMagnitude (channel, notePosition, 480), 0.01f) << "channel " << channel;
+    }
 }
 
 // LV2 hosts keep control-port values themselves and restore them beside the

@@ -184,15 +184,20 @@ TEST (UserPresets, UnsafeNamesWriteNothing)
     const auto filesOutsideBefore = outside.findChildFiles (juce::File::findFilesAndDirectories, false).size();
     harness.processor.setCurrentPresetName ("Kept");
 
-    for (const auto* name : { "", "   ", ".", "..", "../escape", "a/b", "a\\b", "/absolute", "C:drive", "bad?name", "a<b", "a>b",
-                              "a|b", "a\"b", "star*", "CON", "nul", "com1.bass", "LPT9", "trailing.", "tab\tname" })
+    const auto tooLong = juce::String::repeatedString ("b", UserPresetStore::maxNameLength + 1);
+
+    for (const juce::String name : { "", "   ", ".", "..", "../escape", "a/b", "a\\b", "/absolute", "C:drive", "bad?name", "a<b", "a>b",
+                                     "a|b", "a\"b", "star*", "CON", "nul", "com1.bass", "LPT9", "trailing.", "tab\tname", tooLong.toRawUTF8() })
     {
         SCOPED_TRACE (name);
         editor->presetNameEditor.setText (name);
         EXPECT_FALSE (editor->saveUserPreset());
         EXPECT_EQ (editor->presetNameEditor.getText(), name);
         EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
+        EXPECT_TRUE (editor->presetMessage.getText().isNotEmpty()) << "the window says why";
     }
+
+    EXPECT_TRUE (editor->presetMessage.getText().startsWith ("Name too long"));
 
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
     EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, false).size(), filesOutsideBefore);
@@ -284,7 +289,39 @@ TEST (UserPresets, FailedWriteIsNotReportedAsSaved)
     EXPECT_FALSE (editor->saveUserPreset());
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
     EXPECT_EQ (editor->presetNameEditor.getText(), "Lost");
+    EXPECT_TRUE (editor->presetMessage.getText().isNotEmpty()) << "the window says so";
     harness.presetFolder.getFile().deleteFile();
+
+    // The next good save clears the message.
+    editor->presetNameEditor.setText ("Found");
+    EXPECT_TRUE (editor->saveUserPreset());
+    EXPECT_TRUE (editor->presetMessage.getText().isEmpty());
+}
+
+// A save cut short (a crash, a full disk) leaves at most its temporary file,
+// which the list never shows; the next save of that name goes through.
+TEST (UserPresets, InterruptedSaveLeavesNoPhantomPreset)
+{
+    juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    UserPresetStore store;
+    store.setFolder (folder.getFile());
+
+    ASSERT_TRUE (store.save ("Bass", juce::XmlElement ("Brumora_Preset")).wasOk());
+    const auto temporary = store.temporaryFileFor ("Bass");
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_NE (temporary.getFileExtension(), ".xml");
+
+    temporary.replaceWithText ("<Brumora_Pre");
+    EXPECT_EQ (store.list().size(), 1);
+
+    juce::XmlElement louder ("Brumora_Preset");
+    louder.setAttribute ("gain", 2.0);
+    ASSERT_TRUE (store.save ("Bass", louder).wasOk());
+    EXPECT_EQ (store.list().size(), 1);
+    EXPECT_TRUE (folder.getFile().getChildFile ("Bass.xml").loadFileAsString().contains ("gain="));
+    EXPECT_FALSE (temporary.exists());
+    folder.getFile().deleteRecursively();
 }
 
 // Damaged files, other root tags, empty elements and non-finite numbers leave
@@ -508,7 +545,7 @@ TEST (PresetFolder, FollowsTheSystem)
 
     // The Windows test run checks that this file lands in the prefix's C:\ProgramData.
     UserPresetStore store;
-    EXPECT_TRUE (store.save ("Windows Check", juce::XmlElement ("Brumora_Preset")));
+    EXPECT_TRUE (store.save ("Windows Check", juce::XmlElement ("Brumora_Preset")).wasOk());
 #else
     const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brumora-data-home");
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);

@@ -141,6 +141,26 @@ TEST_F (RenderTool, SameCommandWritesIdenticalFiles)
     EXPECT_EQ (a, b);
 }
 
+// Notes sit at their own samples, so the host's block size leaves no trace.
+TEST_F (RenderTool, DemoPatternIsTheSameAtEveryBlockSize)
+{
+    juce::Array<juce::MemoryBlock> renders;
+
+    for (const auto* blockSize : { "64", "1024", "4096" })
+    {
+        const auto target = folder.getFile().getChildFile (juce::String ("blocks-") + blockSize);
+        ASSERT_EQ (runTool ({ "--midi", demoPattern.getFullPathName(), "--bit-depth", "32f", "--block-size", blockSize, "--out", target.getFullPathName() }).exitCode, 0);
+
+        juce::MemoryBlock wav;
+        target.getChildFile ("Default - 808-pattern.wav").loadFileAsData (wav);
+        EXPECT_GT (wav.getSize(), 10000u);
+        renders.add (wav);
+    }
+
+    EXPECT_EQ (renders[0], renders[1]);
+    EXPECT_EQ (renders[0], renders[2]);
+}
+
 // Mistakes in the command say what is wrong in one line, exit with 2 and
 // leave no output behind.
 TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)

@@ -36,8 +36,8 @@ TEST (Retrigger, FadeLengthFollowsSampleRateWithOneSilentSample)
     }
 }
 
-// The note-on scan runs before the sample loop: a note at the last sample of
-// a block already sets that block's pitch and number.
+// A note at the last sample of a block is that block's latest note: its
+// number is the voice's once the block is done.
 TEST (Retrigger, NoteAtLastSampleOfBlockTakesOverTheBlock)
 {
     ProcessorHarness harness (48000.0, 512);

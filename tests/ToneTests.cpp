@@ -83,7 +83,7 @@ std::vector<float> renderVoice (const char* id, float value)
     VoiceEngine engine (parameters.voice);
     engine.prepare (48000.0);
     engine.seedRandom (3);
-    engine.takeNoteFromScan (64);
+    engine.restart (VoiceEngine::noteFrequency (64));
 
     std::atomic<int> lastNote { 0 };
     juce::MidiBuffer none;

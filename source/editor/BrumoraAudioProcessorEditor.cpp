@@ -55,7 +55,11 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
     setSize (1200, 730);
     setResizable (false, false);
-    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize);
+    // The artwork covers the whole window, so it is kept without an alpha
+    // channel: drawing it is a plain copy, and nothing behind the window is drawn.
+    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize)
+                          .convertedToFormat (juce::Image::RGB);
+    setOpaque (true);
 
     versionCaption.setText ("Version:", juce::dontSendNotification);
     versionText.setText ("Brumora", juce::dontSendNotification);
@@ -120,18 +124,35 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addTestArea();
     addPresetWidgets();
     addAndMakeVisible (animatedBar);
+    // The readouts below the wave display reach into its bottom edge; the
+    // display paints its own artwork, so it sits behind every other control.
     addAndMakeVisible (scopeComponent);
+    scopeComponent.toBack();
     addKeyboard();
 
     updateControlsFromParameters();
     refreshUserPresetList();
     showPresetName (audioProcessor.getCurrentPresetName().isNotEmpty() ? audioProcessor.getCurrentPresetName() : juce::String ("DEFAULT"));
 
-    // The audio thread takes safe pointers to these two when it posts its
-    // values; making the first ones here keeps that lazy set-up on this thread.
-    const juce::Component::SafePointer<juce::Component> firstEditorPointer (this), firstScopePointer (&scopeComponent);
-
     resized();
+
+    audioProcessor.addChangeListener (this);
+    scopeComponent.onFrame = [this]
+    {
+        readPublishedValues();
+    };
+
+    if (constructionSeam != nullptr)
+        constructionSeam();
+
+    // Only now do blocks publish to the window, starting from this moment.
+    audioProcessor.getEditorBridge().discardSamples();
+    audioProcessor.getEditorBridge().setAttached (true);
+}
+
+juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor()
+{
+    return new BrumoraAudioProcessorEditor (*this);
 }
 
 BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
@@ -145,12 +166,14 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
                                      keyboardComponent.reset();
                                  });
 
+    audioProcessor.removeChangeListener (this);
+    scopeComponent.onFrame = nullptr;
     stopTimer();
 
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &userPresetBox, &frequencyValue, &frequencyCaption,
                                                                      &noteValue, &noteCaption, &rmsValue, &rmsCaption, &centsValue,
                                                                      &centsCaption, &polarityValue, &polarityCaption, &currentPresetLabel,
-                                                                     &testCaption })
+                                                                     &testCaption, &presetMessage })
         component->setLookAndFeel (nullptr);
 
     setLookAndFeel (nullptr);
@@ -158,7 +181,9 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 
 void BrumoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
+    if (backgroundImage.isValid() && backgroundImage.getBounds() == getLocalBounds())
+        g.drawImageAt (backgroundImage, 0, 0);
+    else if (backgroundImage.isValid())
         g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     else
         g.fillAll (juce::Colour (0xff000000));
@@ -223,6 +248,7 @@ void BrumoraAudioProcessorEditor::resized()
     userPresetBox.setBounds (910, 218, 130, 25);
     savePresetButton.setBounds (1047, 186, 130, 30);
     deletePresetButton.setBounds (1047, 216, 130, 30);
+    presetMessage.setBounds (760, 245, 420, 14);
 
     frequencyValue.setBounds (95, 560, 100, 25);
     frequencyCaption.setBounds (15, 560, 100, 25);
@@ -236,6 +262,7 @@ void BrumoraAudioProcessorEditor::resized()
     polarityCaption.setBounds (965, 565, 100, 15);
 
     scopeComponent.setBounds (20, 440, 1160, 130);
+    scopeComponent.setBackdrop (backgroundImage.getClippedImage (scopeComponent.getBounds()));
 
     if (keyboardComponent != nullptr)
         keyboardComponent->setBounds (20, 590, 1160, 100);
@@ -379,6 +406,13 @@ void BrumoraAudioProcessorEditor::addPresetWidgets()
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
         addAndMakeVisible (*component);
 
+    presetMessage.setFont (customLookAndFeel.displayFont (11.0f));
+    presetMessage.setJustificationType (juce::Justification::right);
+    presetMessage.setColour (juce::Label::textColourId, juce::Colour (0xfffe0036));
+    presetMessage.setBorderSize ({});
+    presetMessage.setLookAndFeel (&smallCaptionLookAndFeel);
+    addAndMakeVisible (presetMessage);
+
     addPresetBrowser();
 }
 
@@ -459,6 +493,33 @@ void BrumoraAudioProcessorEditor::updateControlsFromParameters()
     show (glideKnob, p.glideParam);
     show (gritKnob, p.gritParam);
     updateEnvelopeView();
+}
+
+void BrumoraAudioProcessorEditor::readPublishedValues()
+{
+    auto& bridge = audioProcessor.getEditorBridge();
+
+    for (int read; (read = bridge.readSamples (publishedSamples.data(), static_cast<int> (publishedSamples.size()))) > 0;)
+        scopeComponent.pushSamples (publishedSamples.data(), read);
+
+    if (! bridge.takeNewReadouts())
+        return;
+
+    const auto readouts = bridge.getReadouts();
+    setFrequencyDisplay (readouts.frequency);
+    setNoteDisplay (readouts.note);
+    setRmsDisplay (readouts.levelDb);
+    setCentsDisplay (readouts.cents);
+    setPolarityDisplay (readouts.positive);
+}
+
+// A restored project: the controls follow, and so does the preset name.
+void BrumoraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateControlsFromParameters();
+
+    if (const auto name = audioProcessor.getCurrentPresetName(); name.isNotEmpty())
+        showPresetName (name);
 }
 
 void BrumoraAudioProcessorEditor::setFrequencyDisplay (float frequency)

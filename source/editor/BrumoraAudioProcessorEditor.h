@@ -14,11 +14,15 @@
 class BrumoraAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::MidiKeyboardState::Listener,
                                     public juce::Slider::Listener,
+                                    private juce::ChangeListener,
                                     private juce::Timer
 {
 public:
     explicit BrumoraAudioProcessorEditor (BrumoraAudioProcessor&);
     ~BrumoraAudioProcessorEditor() override;
+
+    // Tests hold a window's construction open here, just before it attaches.
+    static inline std::function<void()> constructionSeam;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -33,7 +37,11 @@ public:
     void updateEnvelopeView();
     void updateSpeedKnobEnabled();
 
-    // The readouts the processor posts after every block.
+    // Takes what the blocks published since the last frame: the samples for
+    // the wave display and the latest readouts. Run by the display's timer.
+    void readPublishedValues();
+
+    // The readouts of the latest block.
     void setFrequencyDisplay (float frequency);
     void setNoteDisplay (int noteNumber);
     void setRmsDisplay (float levelDb);
@@ -105,6 +113,7 @@ public:
     juce::TextEditor presetNameEditor;
     juce::TextButton savePresetButton, deletePresetButton;
     juce::ComboBox userPresetBox;
+    juce::Label presetMessage; // why the last save failed, empty after a good one
 
     AnimatedBar animatedBar;
     ScopeComponent scopeComponent;
@@ -112,6 +121,7 @@ public:
 
 private:
     void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
     void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter);
     void addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items, juce::RangedAudioParameter& parameter);
@@ -125,6 +135,7 @@ private:
     int indexOfUserPreset (const juce::String& name) const;
 
     bool testRunning = false;
+    std::vector<float> publishedSamples = std::vector<float> (4096);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessorEditor)
 };

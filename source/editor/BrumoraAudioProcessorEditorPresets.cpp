@@ -54,13 +54,15 @@ void BrumoraAudioProcessorEditor::applyFactoryPreset (int row)
 }
 
 // Saves under the typed name. A name that could write outside the preset
-// folder, or a failed write, changes nothing and leaves the text for the user
-// to correct.
+// folder, or a failed write, changes nothing, says what went wrong under the
+// buttons and leaves the text for the user to correct.
 bool BrumoraAudioProcessorEditor::saveUserPreset()
 {
     const auto name = presetNameEditor.getText().trim();
+    const auto result = audioProcessor.getPresetStore().save (name, *PresetParameters::createUserPreset (audioProcessor));
+    presetMessage.setText (result.getErrorMessage(), juce::dontSendNotification);
 
-    if (! audioProcessor.getPresetStore().save (name, *PresetParameters::createUserPreset (audioProcessor)))
+    if (result.failed())
         return false;
 
     audioProcessor.setCurrentPresetName (name);

@@ -1,7 +1,5 @@
 #include "ScopeComponent.h"
 
-#include "WaveGlow.h"
-
 namespace
 {
 // The wave is smooth on the scale of a few pixels: points four pixels apart,
@@ -9,11 +7,21 @@ namespace
 // point per pixel with ten segments each, at a fraction of the stroking cost.
 constexpr int pixelsPerPoint = 4;
 constexpr float curveStep = 0.25f;
+
+// Below this level the wave moves by less than a hundredth of a pixel.
+constexpr float flatLevel = 1.0e-4f;
 } // namespace
 
 ScopeComponent::ScopeComponent()
 {
+    setOpaque (true);
     startTimer (16);
+}
+
+void ScopeComponent::setBackdrop (const juce::Image& image)
+{
+    backdrop = image;
+    repaint();
 }
 
 ScopeComponent::~ScopeComponent() = default;
@@ -30,7 +38,14 @@ void ScopeComponent::resized()
 
 void ScopeComponent::timerCallback()
 {
-    repaint();
+    if (onFrame != nullptr)
+        onFrame();
+
+    // Silent, the wave is a still, flat line: once drawn it needs no new frames.
+    const auto flat = level.load() < flatLevel;
+
+    if (! (flat && drewFlatLine))
+        repaint();
 }
 
 // A fast-rise, slow-fall follower of the absolute level, kept within 0..1.
@@ -111,6 +126,11 @@ juce::Path ScopeComponent::createWavePath (float w, float h, float currentLevel,
 
 void ScopeComponent::paint (juce::Graphics& g)
 {
+    if (backdrop.isValid())
+        g.drawImageAt (backdrop, 0, 0);
+    else
+        g.fillAll (juce::Colours::black);
+
     if (scopeSize <= 1)
         return;
 
@@ -118,12 +138,13 @@ void ScopeComponent::paint (juce::Graphics& g)
     g.reduceClipRegion (getLocalBounds());
 
     const auto currentLevel = level.load();
+    drewFlatLine = currentLevel < flatLevel;
     const auto speed = 2.2f * currentLevel + 0.8f;
     const auto phase = static_cast<float> (juce::Time::getMillisecondCounterHiRes() * 0.001) * speed;
     const auto path = createWavePath (static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
 
-    WaveGlow::draw (g, path, getLocalBounds());
+    glow.draw (g, path, getLocalBounds());
 
     g.setColour (juce::Colour (0xffb2e5ff));
-    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaveGlow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -18,6 +20,14 @@ public:
     void pushSamples (const float* samples, int numSamples);
     void setScopeSize (int width);
 
+    // The artwork behind the display, drawn by the display itself so that its
+    // frames never repaint the window behind it.
+    void setBackdrop (const juce::Image& image);
+
+    // Runs at the start of every frame, before the wave is drawn: where the
+    // window feeds in what was played since the last frame.
+    std::function<void()> onFrame;
+
     float getLevel() const noexcept { return level.load(); }
     int getScopeSize() const noexcept { return scopeSize; }
 
@@ -31,6 +41,9 @@ private:
     void timerCallback() override;
 
     int scopeSize = 0;
+    juce::Image backdrop;
+    WaveGlow glow;
+    bool drewFlatLine = false;
     std::atomic<float> level { 0.0f };
     float attackTime = 0.02f;
     float releaseTime = 0.2f;

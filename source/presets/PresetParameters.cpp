@@ -142,6 +142,11 @@ std::unique_ptr<juce::XmlElement> createUserPreset (const BrumoraAudioProcessor&
 
 std::unique_ptr<juce::XmlElement> readUserPresetFile (const juce::File& file)
 {
+    // Presets are a few hundred bytes; anything far larger is not one, and
+    // reading it would stall the window that hovers it.
+    if (file.getSize() > maxUserPresetFileBytes)
+        return nullptr;
+
     auto preset = XmlInput::parseFile (file);
     return preset != nullptr && preset->hasTagName (presetTag) ? std::move (preset) : nullptr;
 }

@@ -21,7 +21,10 @@ bool applyUserPreset (BrumoraAudioProcessor& processor, const juce::XmlElement& 
 // The preset element of the current settings, as a user preset file holds it.
 std::unique_ptr<juce::XmlElement> createUserPreset (const BrumoraAudioProcessor& processor);
 
-// The element of a user preset file, or nothing for a file that does not parse
-// or holds something else.
+// Preset files larger than this are refused unread.
+constexpr juce::int64 maxUserPresetFileBytes = 64 * 1024;
+
+// The element of a user preset file, or nothing for a file that does not parse,
+// is too large, or holds something else.
 std::unique_ptr<juce::XmlElement> readUserPresetFile (const juce::File& file);
 } // namespace PresetParameters

@@ -40,17 +40,27 @@ bool UserPresetStore::contains (const juce::File& file) const
     return folder != juce::File() && file.getParentDirectory() == folder;
 }
 
-bool UserPresetStore::save (const juce::String& name, const juce::XmlElement& preset) const
+juce::Result UserPresetStore::save (const juce::String& name, const juce::XmlElement& preset) const
 {
-    if (! isSafeName (name) || folder == juce::File())
-        return false;
+    if (name.length() > maxNameLength)
+        return juce::Result::fail ("Name too long: " + juce::String (maxNameLength) + " characters at most");
+
+    if (! isSafeName (name))
+        return juce::Result::fail ("Not a usable preset name");
 
     const auto target = folder.getChildFile (name + ".xml");
+    const auto temporary = temporaryFileFor (name);
 
-    if (! contains (target) || ! folder.createDirectory())
-        return false;
+    if (folder == juce::File() || ! contains (target) || ! contains (temporary) || ! folder.createDirectory())
+        return juce::Result::fail ("Could not create the preset folder");
 
-    return preset.writeTo (target);
+    if (! preset.writeTo (temporary) || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return juce::Result::fail ("Could not write the preset file");
+    }
+
+    return juce::Result::ok();
 }
 
 juce::Array<juce::File> UserPresetStore::list() const

@@ -18,9 +18,15 @@ public:
     static bool isSafeName (const juce::String& name);
 
     // Writes the element as the preset of this name, creating the folder when
-    // needed. The file is written beside the target and moved over it only when
-    // complete. False, with nothing written, for an unsafe name or a failed write.
-    bool save (const juce::String& name, const juce::XmlElement& preset) const;
+    // needed. The file is written beside the target under a name the list never
+    // shows and moved over it only when complete. A failure, with nothing
+    // written, says in a few words what went wrong.
+    juce::Result save (const juce::String& name, const juce::XmlElement& preset) const;
+
+    // Where a save writes before it moves the file into place.
+    juce::File temporaryFileFor (const juce::String& name) const { return folder.getChildFile (name + ".saving"); }
+
+    static constexpr int maxNameLength = 100;
 
     // The preset files directly in the folder, in the order the folder lists them.
     juce::Array<juce::File> list() const;

@@ -3,15 +3,29 @@
 #include "MidiEvents.h"
 #include "ProjectState.h"
 #include "XmlInput.h"
-#include "editor/BrumoraAudioProcessorEditor.h"
 
 namespace
 {
 // Host notes sound two octaves higher than the on-screen keyboard's notes.
 constexpr int hostNoteRaise = 24;
 
-// Room for the raised copy of a busy host MIDI buffer, reserved off the audio thread.
-constexpr size_t eventListBytes = 4096;
+// Short MIDI messages a block takes from the host; a block with more is cut
+// there. Their room is reserved off the audio thread, with space for keys
+// clicked on the on-screen keyboard.
+constexpr int maxHostEvents = 4096;
+constexpr int clickedKeyRoom = 256;
+constexpr size_t eventListBytes = MidiEvents::bytesForShortMessages (maxHostEvents + clickedKeyRoom);
+
+// The wave display reads at 60 Hz; a quarter of a second, or four blocks,
+// leaves it room to fall behind.
+int scopeCapacity (double sampleRate, int blockSize)
+{
+    return juce::jlimit (4096, 1 << 20, juce::jmax (static_cast<int> (sampleRate / 4.0), 4 * blockSize));
+}
+
+// The level below which a note counts as over: the last bit of 16-bit audio.
+constexpr float silenceLevel = 1.6e-5f;
+constexpr double longestTailSeconds = 30.0;
 
 thread_local bool passingHostNotes = false;
 
@@ -26,6 +40,12 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
 {
     addParameters();
     eventList.ensureSize (eventListBytes);
+    hostEvents.ensureSize (eventListBytes);
+
+    // A block may run before the host prepares (a preset chosen first makes the
+    // engine ready): the voice then plays at a usual rate rather than with no fade length.
+    engine.prepare (44100.0);
+    editorBridge.prepare (scopeCapacity (44100.0, 512));
 }
 
 BrumoraAudioProcessor::~BrumoraAudioProcessor() = default;
@@ -79,16 +99,19 @@ const juce::String BrumoraAudioProcessor::getName() const
     return "Brumora";
 }
 
-void BrumoraAudioProcessor::prepareToPlay (double sampleRate, int)
+void BrumoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const juce::ScopedLock lock (voiceLock);
 
-    noteStarted = false;
-    engine.prepare (usableSampleRate (sampleRate));
+    const auto rate = usableSampleRate (sampleRate);
+    engine.prepare (rate);
     eventList.ensureSize (eventListBytes);
+    hostEvents.ensureSize (eventListBytes);
+    editorBridge.prepare (scopeCapacity (rate, maximumExpectedSamplesPerBlock));
 
     engineReady = true;
     testNoteRequested = false;
+    restartRequested = false;
 }
 
 void BrumoraAudioProcessor::releaseResources()
@@ -104,33 +127,45 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (! engineReady)
     {
         buffer.clear();
-        passHostMidiToKeyboard (midiMessages, numSamples, false);
+        passHostMidiToKeyboard (midiMessages, numSamples);
         return;
     }
+
+    serveRestartRequest();
 
     // Host notes are raised before the keyboard state sees them, so the
     // on-screen keyboard shows them where they sound; clicked keys join unraised.
-    MidiEvents::copyWithNotesRaised (midiMessages, eventList, hostNoteRaise);
-    passHostMidiToKeyboard (eventList, numSamples, true);
+    MidiEvents::copyWithNotesRaised (midiMessages, eventList, hostNoteRaise, maxHostEvents);
+    passingHostNotes = true;
+    keyboardState.processNextMidiBuffer (eventList, 0, numSamples, true);
+    passingHostNotes = false;
     addRequestedTestNote();
-    scanNoteOns (numSamples);
 
-    if (! engine.hasFrequency() && ! noteStarted)
+    engine.render (buffer, eventList, lastNoteNumber);
+
+    if (! engine.isSounding())
     {
-        buffer.clear();
-        passHostMidiToKeyboard (midiMessages, numSamples, false);
+        passHostMidiToKeyboard (midiMessages, numSamples);
         return;
     }
 
-    const auto blockFrequency = engine.getBaseFrequency();
-    engine.render (buffer, eventList, lastNoteNumber);
-    publishToEditor (buffer, blockFrequency);
+    publishToEditor (buffer, engine.getBaseFrequency());
 }
 
-void BrumoraAudioProcessor::passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys)
+// Bypassed, the voice keeps time (notes, fades, pitch) with its output
+// silenced, so switching back finds it where it would have been.
+void BrumoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    processBlock (buffer, midiMessages);
+    buffer.clear();
+}
+
+// The host's short messages, unraised, without injecting clicked keys.
+void BrumoraAudioProcessor::passHostMidiToKeyboard (const juce::MidiBuffer& midi, int numSamples)
+{
+    MidiEvents::copyWithNotesRaised (midi, hostEvents, 0, maxHostEvents);
     passingHostNotes = true;
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, injectClickedKeys);
+    keyboardState.processNextMidiBuffer (hostEvents, 0, numSamples, false);
     passingHostNotes = false;
 }
 
@@ -139,14 +174,11 @@ bool BrumoraAudioProcessor::isPassingHostNotes() noexcept
     return passingHostNotes;
 }
 
-// While a window is open, every block sends it the readout values and a copy
-// of the block for the wave display. Both travel as copies inside posted calls
-// that do nothing once their component has gone.
+// While a window is attached, every block hands it the readout values and its
+// samples through the bridge; nothing here waits on the window or allocates.
 void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency)
 {
-    auto* editor = dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor());
-
-    if (editor == nullptr)
+    if (! editorBridge.isAttached() || buffer.getNumChannels() == 0)
         return;
 
     const auto numSamples = buffer.getNumSamples();
@@ -155,34 +187,18 @@ void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buf
         return channel < buffer.getNumChannels() ? buffer.getRMSLevel (channel, 0, numSamples) : 0.0f;
     };
 
-    const auto levelDb = 20.0f * std::log10 ((channelRms (0) + channelRms (1)) * 0.5f + 0.000001f);
-    const auto cents = 1200.0f * std::log2 (blockFrequency / 261.63f);
-    const auto positive = engine.getSmoothedOutput() >= 0.0f;
-    const auto note = lastNoteNumber.load (std::memory_order_relaxed);
-
-    juce::Component::SafePointer<BrumoraAudioProcessorEditor> safeEditor (editor);
-    juce::MessageManager::callAsync ([safeEditor, blockFrequency, note, levelDb, cents, positive]
-                                     {
-                                         if (auto* e = safeEditor.getComponent())
-                                         {
-                                             e->setFrequencyDisplay (blockFrequency);
-                                             e->setNoteDisplay (note);
-                                             e->setRmsDisplay (levelDb);
-                                             e->setCentsDisplay (cents);
-                                             e->setPolarityDisplay (positive);
-                                         }
-                                     });
-
-    juce::Component::SafePointer<ScopeComponent> safeScope (&editor->scopeComponent);
-    juce::MessageManager::callAsync ([safeScope, block = juce::AudioBuffer<float> (buffer)]
-                                     {
-                                         if (auto* scope = safeScope.getComponent(); scope != nullptr && block.getNumChannels() > 0)
-                                             scope->pushSamples (block.getReadPointer (0), block.getNumSamples());
-                                     });
+    EditorBridge::Readouts readouts;
+    readouts.frequency = blockFrequency;
+    readouts.note = lastNoteNumber.load (std::memory_order_relaxed);
+    readouts.levelDb = 20.0f * std::log10 ((channelRms (0) + channelRms (1)) * 0.5f + 0.000001f);
+    readouts.cents = 1200.0f * std::log2 (blockFrequency / 261.63f);
+    readouts.positive = engine.getSmoothedOutput() >= 0.0f;
+    editorBridge.publish (buffer.getReadPointer (0), numSamples, readouts);
 }
 
 void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent)
 {
+    editorBridge.setAttached (false);
     editorBeingDeleted (&editor);
     const juce::ScopedLock lock (voiceLock);
     releaseWhileSilent();
@@ -199,28 +215,20 @@ void BrumoraAudioProcessor::addRequestedTestNote()
     eventList.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), 0);
 }
 
-// The last note-on of the block sets the pitch from the block's first sample;
-// its fade starts later, at its own position.
-void BrumoraAudioProcessor::scanNoteOns (int numSamples)
-{
-    for (const auto event : eventList)
-    {
-        if (event.samplePosition < 0 || event.samplePosition >= numSamples || ! MidiEvents::isNoteStart (event))
-            continue;
-
-        const auto note = MidiEvents::noteNumber (event);
-        engine.takeNoteFromScan (note);
-        noteStarted = true;
-        lastNoteNumber.store (note, std::memory_order_relaxed);
-    }
-}
-
 void BrumoraAudioProcessor::restartVoice()
 {
-    const juce::ScopedLock lock (voiceLock);
+    restartRequested.store (true);
+}
+
+// A restart asked for by the window happens at the start of the next block,
+// and, like test notes, waits while the host renders offline.
+void BrumoraAudioProcessor::serveRestartRequest()
+{
+    if (isNonRealtime() || ! restartRequested.exchange (false))
+        return;
+
     const auto note = juce::jlimit (0, 127, lastNoteNumber.load (std::memory_order_relaxed) - 36);
     engine.restart (VoiceEngine::noteFrequency (note + 36));
-    noteStarted = true;
 }
 
 void BrumoraAudioProcessor::seedRandomGenerators (juce::int64 seed)
@@ -235,22 +243,55 @@ int BrumoraAudioProcessor::getRetriggerLength() const
     return engine.getRetriggerLength();
 }
 
-double BrumoraAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+// How long a note can stay above the last bit of 16-bit audio. The envelope
+// tail, the note's fade and the output's DC remover (which rings on for a
+// while after the envelope ends) all fall exponentially from at most the
+// level the output stage can give them.
+double BrumoraAudioProcessor::getTailLengthSeconds() const
+{
+    const auto value = [] (const juce::AudioParameterFloat* p)
+    {
+        return static_cast<double> (p->get());
+    };
+
+    const auto attack = juce::jmax (value (attackParam), 0.0);
+    const auto decay = juce::jmax (value (decayParam), 0.003);
+    const auto sustain = value (sustainParam);
+    const auto release = juce::jmax (value (releaseParam), 0.01);
+    const auto fadeLength = (1.0 - value (fadeParam)) * 1.95 + 0.051;
+    const auto speed = speedActiveParam->get() ? value (speedParam) : 1.0;
+    const auto boost = value (boostParam);
+    const auto dcRingTime = 10000.0 / usableSampleRate (getSampleRate());
+
+    // Waveform and sub at full tilt through the boost and the output gain, with
+    // room for the drive of the stages in between.
+    const auto peak = 4.0 * 1.1 * value (gainParam) * (1.0 + boost * boost) * (1.2 + 1.03 * value (subParam)) * speed;
+    const auto headroom = [&] (double level)
+    {
+        return std::log (juce::jmax (1.0, peak * level / silenceLevel));
+    };
+
+    // The envelope alone: flat up to the end of the decay, then its tail.
+    const auto decayEnd = attack + decay;
+    const auto envelopeEnd = sustain > 0.0 ? decayEnd + release * headroom (sustain) : decayEnd;
+
+    // Then the DC remover's ringing and, throughout, the fade.
+    const auto ringing = (headroom (juce::jmax (1.0, sustain)) + envelopeEnd / dcRingTime) / (1.0 / dcRingTime + 1.0 / fadeLength);
+    const auto fadeAlone = fadeLength * headroom (juce::jmax (1.0, sustain));
+
+    return juce::jlimit (0.0, longestTailSeconds, juce::jmin (ringing, fadeAlone));
+}
+
 bool BrumoraAudioProcessor::acceptsMidi() const { return true; }
 bool BrumoraAudioProcessor::producesMidi() const { return false; }
 bool BrumoraAudioProcessor::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor()
-{
-    return new BrumoraAudioProcessorEditor (*this);
-}
 
 bool BrumoraAudioProcessor::hasEditor() const { return true; }
 
 int BrumoraAudioProcessor::getNumPrograms() { return 1; }
 int BrumoraAudioProcessor::getCurrentProgram() { return 0; }
 void BrumoraAudioProcessor::setCurrentProgram (int) {}
-const juce::String BrumoraAudioProcessor::getProgramName (int) { return {}; }
+const juce::String BrumoraAudioProcessor::getProgramName (int) { return "Default"; }
 void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::String BrumoraAudioProcessor::getCurrentPresetName() const
@@ -271,12 +312,14 @@ void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)
     displayedPresetName = name;
 }
 
-// With a window open, the state also records the preset name it shows.
+// With a window open, the state also records the preset name it shows, as
+// the window last reported it: the window itself is never looked at here, as
+// the host may save from any thread while the window closes.
 void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = ProjectState::write (*this);
 
-    if (dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor()) != nullptr)
+    if (editorBridge.isAttached())
     {
         const juce::ScopedLock lock (presetNameLock);
         ProjectState::writePresetName (*state, displayedPresetName);
@@ -287,8 +330,7 @@ void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 }
 
 // An open window catches up later, on the message thread. Hosts may restore
-// the state from any thread, so the window is not looked at here: it may be
-// closing on the message thread at this very moment.
+// the state from any thread, so the window is not looked at here.
 void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = XmlInput::parseStateBlock (data, sizeInBytes);
@@ -296,18 +338,7 @@ void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || ! ProjectState::apply (*this, *xml))
         return;
 
-    triggerAsyncUpdate();
-}
-
-void BrumoraAudioProcessor::handleAsyncUpdate()
-{
-    if (auto* editor = dynamic_cast<BrumoraAudioProcessorEditor*> (getActiveEditor()))
-    {
-        editor->updateControlsFromParameters();
-
-        if (const auto name = getCurrentPresetName(); name.isNotEmpty())
-            editor->showPresetName (name);
-    }
+    sendChangeMessage();
 }
 
 // The framework's entry point: one processor per plug-in instance.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorBridge.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
 #include "presets/UserPresetStore.h"
@@ -9,9 +10,11 @@
 #include <atomic>
 
 // The object the host talks to: bus layout, the twenty parameters, lifecycle,
-// project state and the block frame around the voice engine.
+// project state and the block frame around the voice engine. An open window
+// reads what the blocks publish through the editor bridge, and hears of a
+// restored state as a change message.
 class BrumoraAudioProcessor : public juce::AudioProcessor,
-                              private juce::AsyncUpdater
+                              public juce::ChangeBroadcaster
 {
 public:
     BrumoraAudioProcessor();
@@ -22,7 +25,9 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
+    using AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -41,7 +46,8 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Restarts the sounding note at the pitch of lastNoteNumber, without a fade.
+    // Restarts the sounding note at the pitch of lastNoteNumber, without a
+    // fade, at the start of the next realtime block. Never waits.
     void restartVoice();
 
     // Seeds the sub, dark and crush noise so that renders can be compared exactly.
@@ -62,10 +68,13 @@ public:
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
 
-    // Called first by a closing window: afterwards no block finds it or posts to
-    // it. releaseWhileSilent runs while no block is being processed, for what
+    // Called first by a closing window: afterwards no block publishes to it.
+    // releaseWhileSilent runs while no block is being processed, for what
     // the audio thread could otherwise still call into, such as keyboard listeners.
     void detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent);
+
+    // What blocks hand an open window; the window attaches itself once built.
+    EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
@@ -97,16 +106,16 @@ public:
     juce::AudioParameterBool* speedActiveParam = nullptr;
 
     std::atomic<bool> testNoteRequested { false };
+    std::atomic<bool> restartRequested { false };
     std::atomic<int> lastNoteNumber { 0 };
     std::atomic<bool> engineReady { false };
 
 private:
     void addParameters();
-    void passHostMidiToKeyboard (juce::MidiBuffer& midi, int numSamples, bool injectClickedKeys);
+    void passHostMidiToKeyboard (const juce::MidiBuffer& midi, int numSamples);
+    void serveRestartRequest();
     void addRequestedTestNote();
-    void scanNoteOns (int numSamples);
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
-    void handleAsyncUpdate() override;
 
     UserPresetStore presetStore;
     juce::CriticalSection presetNameLock;
@@ -115,9 +124,9 @@ private:
 
     VoiceParameters voiceParameters;
     VoiceEngine engine { voiceParameters };
-    juce::MidiBuffer eventList;
+    juce::MidiBuffer eventList, hostEvents;
+    EditorBridge editorBridge;
     juce::CriticalSection voiceLock;
-    std::atomic<bool> noteStarted { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessor)
 };

@@ -23,14 +23,37 @@ inline int noteNumber (const juce::MidiMessageMetadata& event) noexcept
     return event.data[1] & 0x7f;
 }
 
-// Copies every event into target at its own position, with host note numbers
-// raised by the given interval (capped at 127) on note-ons and note-offs.
-inline void copyWithNotesRaised (const juce::MidiBuffer& source, juce::MidiBuffer& target, int interval)
+// A channel message of at most three bytes: all the keyboard state and the
+// voice look at, and all they can take without the heap.
+inline bool isShortChannelMessage (const juce::MidiMessageMetadata& event) noexcept
+{
+    return event.numBytes > 0 && event.numBytes <= 3 && event.data[0] >= 0x80 && event.data[0] < 0xf0;
+}
+
+// Bytes a buffer needs for this many short messages: each event stores its
+// position and size beside its bytes.
+constexpr int bytesForShortMessages (int numEvents) noexcept
+{
+    return numEvents * static_cast<int> (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+}
+
+// Copies the short channel messages into target at their own positions, with
+// note numbers raised by the given interval (capped at 127) on note-ons and
+// note-offs, up to maxEvents; longer messages and the rest are skipped. Within
+// the room target was given, nothing is allocated.
+inline void copyWithNotesRaised (const juce::MidiBuffer& source, juce::MidiBuffer& target, int interval, int maxEvents)
 {
     target.clear();
+    int copied = 0;
 
     for (const auto event : source)
     {
+        if (! isShortChannelMessage (event))
+            continue;
+
+        if (++copied > maxEvents)
+            break;
+
         if (isNoteOnOrOff (event))
         {
             const juce::uint8 raised[] = { event.data[0],

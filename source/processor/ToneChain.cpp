@@ -14,30 +14,31 @@ ToneChain::ToneChain (const VoiceParameters& parametersToUse)
         FilterDesign::passThrough (*filter);
 }
 
+// Every filter is designed for this rate and every stage state cleared, so
+// the first note after a rate change carries nothing from before.
 void ToneChain::prepare (double sampleRate)
 {
     currentSampleRate = sampleRate;
     output.dcEstimate = 0.0f;
+    output.smoothed = 0.0f;
 
-    boostLowPass.reset();
     FilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
-
-    FilterDesign::lowShelf (output.shelf, sampleRate, 150.0f, 1.0f);
-    shelfDark = std::numeric_limits<float>::quiet_NaN();
+    FilterDesign::highPass (gritHighPass, sampleRate, 220.0f);
+    FilterDesign::highPass (bodyHighPass, sampleRate, 80.0f);
+    FilterDesign::lowPass (bodyLowPass, sampleRate, 300.0f);
     FilterDesign::highPass (darkHighPass, sampleRate, 1200.0f);
     FilterDesign::highPass (darkNoiseHighPass, sampleRate, 4000.0f);
-    darkOscPhase = 0.0f;
-
-    crushLowPass.reset();
     FilterDesign::lowPass (crushLowPass, sampleRate, 8000.0f);
+    FilterDesign::lowShelf (output.shelf, sampleRate, 150.0f, 1.0f);
+    shelfDark = std::numeric_limits<float>::quiet_NaN();
+
+    for (auto* filter : { &boostLowPass, &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &output.shelf })
+        filter->reset();
+
+    darkOscPhase = 0.0f;
     crushCounter = 0;
     crushHeld = 0.0f;
     crushLfoPhase = 0.0f;
-
-    FilterDesign::highPass (bodyHighPass, sampleRate, 80.0f);
-    FilterDesign::lowPass (bodyLowPass, sampleRate, 300.0f);
-    bodyHighPass.reset();
-    bodyLowPass.reset();
 }
 
 void ToneChain::beginBlock()
@@ -60,13 +61,6 @@ void ToneChain::beginBlock()
     crushHoldLength = static_cast<int> (std::round (5.0f * crush + 1.0f));
     crushNoiseDepth = 0.00001f + (0.03f - 0.00001f) * crush;
     crushDrive = 10.0f * crush + 2.0f;
-
-    // The grit high-pass is designed on first use only.
-    if (gritOn && ! gritHighPassReady)
-    {
-        FilterDesign::highPass (gritHighPass, currentSampleRate, 220.0f);
-        gritHighPassReady = true;
-    }
 
     // The shelf follows "dark"; the same value gives the same design, so it is
     // redesigned only when the value moves.

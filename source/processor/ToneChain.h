@@ -65,7 +65,6 @@ private:
 
     Biquad boostLowPass;
     Biquad gritHighPass;
-    bool gritHighPassReady = false;
     Biquad bodyHighPass, bodyLowPass;
     Biquad darkHighPass, darkNoiseHighPass;
     float darkOscPhase = 0.0f;

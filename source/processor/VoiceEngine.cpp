@@ -29,6 +29,7 @@ void VoiceEngine::prepare (double sampleRate)
     phase = 0.0f;
     baseFrequency = 0.0f;
     clickTime = 0.02f;
+    noteStarted = false;
 
     toneChain.prepare (sampleRate);
 
@@ -43,17 +44,12 @@ float VoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
-void VoiceEngine::takeNoteFromScan (int noteNumber)
-{
-    clickTime = 0.0f;
-    baseFrequency = noteFrequency (noteNumber);
-}
-
 void VoiceEngine::restart (float frequency)
 {
     baseFrequency = frequency;
     noteTime = 0.0f;
     clickTime = 0.0f;
+    noteStarted = true;
 }
 
 void VoiceEngine::seedRandom (juce::int64 seed)
@@ -95,8 +91,26 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     toneChain.beginBlock();
 
     auto nextEvent = events.cbegin();
+    auto begin = 0;
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // An idle voice stays silent and still up to its first note.
+    if (! noteStarted)
+    {
+        begin = numSamples;
+
+        for (const auto event : events)
+        {
+            if (event.samplePosition >= 0 && event.samplePosition < numSamples && MidiEvents::isNoteStart (event))
+            {
+                begin = event.samplePosition;
+                break;
+            }
+        }
+
+        buffer.clear (0, begin);
+    }
+
+    for (int start = begin; start < numSamples; start += chunkSize)
     {
         const auto runLength = juce::jmin (chunkSize, numSamples - start);
 
@@ -129,7 +143,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 
         for (; nextEvent != endEvent && (*nextEvent).samplePosition <= position; ++nextEvent)
             if ((*nextEvent).samplePosition == position && MidiEvents::isNoteStart (*nextEvent))
-                startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+                startNote (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
 
         if (retriggerState == noFade)
         {
@@ -395,8 +409,15 @@ void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
     }
 }
 
-void VoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)
+// At its own sample a note takes over the pitch and restarts the onset kick at
+// once; the old note fades out at that pitch before the new one's envelope and
+// pitch drop begin.
+void VoiceEngine::startNote (int noteNumber, std::atomic<int>& lastNoteNumber)
 {
+    clickTime = 0.0f;
+    baseFrequency = noteFrequency (noteNumber);
+    noteStarted = true;
+
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
     pendingFrequency = noteFrequency (noteNumber);
     retriggerState = fadingOut;

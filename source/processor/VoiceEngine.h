@@ -27,21 +27,19 @@ public:
     // Sound of a note number: note 105 is 440 Hz, 36 semitones below standard tuning.
     static float noteFrequency (int noteNumber);
 
-    // A note-on seen by the block's scan: its pitch applies from the block's
-    // first sample and the onset kick restarts.
-    void takeNoteFromScan (int noteNumber);
-
     // Restarts the sounding note at a new frequency, without a fade.
     void restart (float frequency);
 
-    bool hasFrequency() const noexcept { return baseFrequency > 0.0f; }
+    // False from prepare until the first note: the voice is silent and still.
+    bool isSounding() const noexcept { return noteStarted; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
     float getPhase() const noexcept { return phase; }
     float getSmoothedOutput() const noexcept { return toneChain.getSmoothedOutput(); }
     int getRetriggerLength() const noexcept { return retriggerLength; }
 
     // Renders every sample of the buffer, writing the same value to every
-    // channel. Note-ons of the event list start their fade at their position.
+    // channel. Each note-on of the event list acts at its own sample: before
+    // the first note the output is silent and nothing of the voice advances.
     void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber);
 
     // Fixes both noise generators so that noisy settings render reproducibly.
@@ -66,7 +64,7 @@ private:
     void computePhases (const BlockSettings& s, int numSamples);
     void computeWaveform (const BlockSettings& s, int numSamples);
     void computeEnvelope (const BlockSettings& s, int numSamples);
-    void startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber);
+    void startNote (int noteNumber, std::atomic<int>& lastNoteNumber);
     float retriggerGain() const noexcept;
     void updateRetrigger();
 
@@ -77,6 +75,7 @@ private:
     float baseFrequency = 25.0f;
     float noteTime = 0.0f;
     float clickTime = 0.0f;
+    bool noteStarted = false;
 
     NoiseSource random;
     ToneChain toneChain { parameters };

@@ -274,9 +274,19 @@ private:
         if (digits.empty() || digits.find_first_not_of (hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
             return false;
 
-        const auto code = std::stoul (digits, nullptr, hex ? 16 : 10);
+        // Converted by hand and capped just above the largest code point: the
+        // library's conversions throw where long is 32 bits wide.
+        juce::uint32 code = 0;
 
-        if (code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        for (const auto digit : digits)
+        {
+            code = code * (hex ? 16u : 10u) + static_cast<juce::uint32> (juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (digit)));
+
+            if (code > 0x10ffff)
+                return false;
+        }
+
+        if (code == 0 || (code >= 0xd800 && code <= 0xdfff))
             return false;
 
         value += juce::String::charToString (static_cast<juce::juce_wchar> (code)).toStdString();

@@ -21,8 +21,8 @@ struct NoteStart
 };
 
 // Drives a voice engine on its own, the way the processor's block frame does:
-// host notes raised two octaves, the block's note-ons scanned before it is
-// rendered, silence until the first note. The processor lends its parameters.
+// host notes raised two octaves, each acting at its own sample. The processor
+// lends its parameters.
 template <typename Engine>
 class EngineDriver
 {
@@ -57,15 +57,10 @@ public:
                 {
                     const auto raised = juce::jmin (note.note + 24, 127);
                     events.addEvent (juce::MidiMessage::noteOn (1, raised, static_cast<juce::uint8> (100)), note.position - done);
-                    engine.takeNoteFromScan (raised);
-                    noteStarted = true;
                 }
             }
 
-            if (engine.hasFrequency() || noteStarted)
-                engine.render (buffer, events, lastNoteNumber);
-            else
-                buffer.clear();
+            engine.render (buffer, events, lastNoteNumber);
 
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
         }
@@ -80,10 +75,7 @@ public:
         events.clear();
 
         if (noteNumber >= 0)
-        {
             events.addEvent (juce::MidiMessage::noteOn (1, noteNumber, static_cast<juce::uint8> (100)), 0);
-            engine.takeNoteFromScan (noteNumber);
-        }
 
         engine.render (buffer, events, lastNoteNumber);
     }
@@ -94,7 +86,6 @@ public:
 
 private:
     Engine engine;
-    bool noteStarted = false;
     std::atomic<int> lastNoteNumber { 60 };
     juce::MidiBuffer events;
 };

@@ -20,22 +20,23 @@ void ReferenceToneChain::prepare (double sampleRate)
 {
     currentSampleRate = sampleRate;
     dcEstimate = 0.0f;
+    smoothedOutput = 0.0f;
 
+    ReferenceFilterDesign::highPass (gritHighPass, sampleRate, 220.0f);
     ReferenceFilterDesign::lowShelf (darkShelf, sampleRate, 150.0f, 1.0f);
     ReferenceFilterDesign::highPass (darkHighPass, sampleRate, 1200.0f);
     ReferenceFilterDesign::highPass (darkNoiseHighPass, sampleRate, 4000.0f);
-    darkOscPhase = 0.0f;
-
-    crushLowPass.reset();
     ReferenceFilterDesign::lowPass (crushLowPass, sampleRate, 8000.0f);
+    ReferenceFilterDesign::highPass (bodyHighPass, sampleRate, 80.0f);
+    ReferenceFilterDesign::lowPass (bodyLowPass, sampleRate, 300.0f);
+
+    for (auto* filter : { &gritHighPass, &bodyHighPass, &bodyLowPass, &darkHighPass, &darkNoiseHighPass, &crushLowPass, &darkShelf })
+        filter->reset();
+
+    darkOscPhase = 0.0f;
     crushCounter = 0;
     crushHeld = 0.0f;
     crushLfoPhase = 0.0f;
-
-    ReferenceFilterDesign::highPass (bodyHighPass, sampleRate, 80.0f);
-    ReferenceFilterDesign::lowPass (bodyLowPass, sampleRate, 300.0f);
-    bodyHighPass.reset();
-    bodyLowPass.reset();
 }
 
 void ReferenceToneChain::beginBlock()
@@ -55,19 +56,13 @@ float ReferenceToneChain::process (float x, float noteTime)
     return processOutput (shelved, noteTime);
 }
 
-// Driven high band mixed back in; the high-pass is designed on first use only.
+// Driven high band mixed back in.
 float ReferenceToneChain::processGrit (float x)
 {
     const auto amount = readPlain (parameters.grit);
 
     if (! (amount > 0.0001f))
         return x;
-
-    if (! gritHighPassReady)
-    {
-        ReferenceFilterDesign::highPass (gritHighPass, currentSampleRate, 220.0f);
-        gritHighPassReady = true;
-    }
 
     const auto h = gritHighPass.processSample (VoiceMath::tanh ((8.0f * amount + 2.0f) * x));
     return (1.0f - 0.7f * amount) * x + 0.7f * amount * h;

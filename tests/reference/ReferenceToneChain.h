@@ -42,7 +42,6 @@ private:
     double currentSampleRate = 44100.0;
 
     Filter gritHighPass;
-    bool gritHighPassReady = false;
     Filter bodyHighPass, bodyLowPass;
     Filter darkHighPass, darkNoiseHighPass;
     float darkOscPhase = 0.0f;

@@ -30,6 +30,7 @@ void ReferenceVoiceEngine::prepare (double sampleRate)
     phase = 0.0f;
     baseFrequency = 0.0f;
     clickTime = 0.02f;
+    noteStarted = false;
 
     boostLowPass.reset();
     ReferenceFilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
@@ -47,17 +48,12 @@ float ReferenceVoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
-void ReferenceVoiceEngine::takeNoteFromScan (int noteNumber)
-{
-    clickTime = 0.0f;
-    baseFrequency = noteFrequency (noteNumber);
-}
-
 void ReferenceVoiceEngine::restart (float frequency)
 {
     baseFrequency = frequency;
     noteTime = 0.0f;
     clickTime = 0.0f;
+    noteStarted = true;
 }
 
 void ReferenceVoiceEngine::seedRandom (juce::int64 seed)
@@ -84,7 +80,10 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
     {
         for (; nextEvent != events.cend() && (*nextEvent).samplePosition <= i; ++nextEvent)
             if ((*nextEvent).samplePosition == i && MidiEvents::isNoteStart (*nextEvent))
-                startRetrigger (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+                startNote (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+
+        if (! noteStarted)
+            continue;
 
         const auto increment = computePhaseIncrement (phaseScale);
         const auto y = processBoost (computeWaveform());
@@ -181,8 +180,14 @@ float ReferenceVoiceEngine::computeEnvelope (float sampleStep) const
     return sustain * VoiceMath::exp (-(t - attack - decay) / release);
 }
 
-void ReferenceVoiceEngine::startRetrigger (int noteNumber, std::atomic<int>& lastNoteNumber)
+// At its own sample a note takes over the pitch and restarts the onset kick;
+// the old note fades out at that pitch before the new one begins.
+void ReferenceVoiceEngine::startNote (int noteNumber, std::atomic<int>& lastNoteNumber)
 {
+    clickTime = 0.0f;
+    baseFrequency = noteFrequency (noteNumber);
+    noteStarted = true;
+
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
     pendingFrequency = noteFrequency (noteNumber);
     retriggerState = fadingOut;
