@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and installs the plug-ins for the current user, plays a
 # self-check note through the built VST3, and renders a demo into out/: an 808
-# pattern with the default sound and a pack of every factory preset.
+# pattern and a line with slides and a bend with the default sound, and a pack
+# of every factory preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,11 +23,13 @@ echo "run: self-check render through the built VST3"
 "$build_dir/tests/BrumoraHostTests" --gtest_brief=1 \
     --gtest_filter='Formats/PluginHost.RendersAFiniteAudibleNote/VST3'
 
-echo "run: rendering the demo pattern into out/demo"
+echo "run: rendering the demo pattern and the slide line into out/demo"
 "$build_dir/brumora-render" --midi assets/demo/808-pattern.mid --out out/demo
+"$build_dir/brumora-render" --midi assets/demo/808-slides.mid --set slide=0.12 --out out/demo
 
 echo "run: rendering every factory preset at C1, F1 and G1 into out/pack"
 "$build_dir/brumora-render" --all-factory --notes C1,F1,G1 --out out/pack
 
 echo "run: demo pattern $(realpath "out/demo/Default - 808-pattern.wav")"
+echo "run: slide line $(realpath "out/demo/Default - 808-slides.wav")"
 echo "run: pack overview $(realpath out/pack/overview.png)"

@@ -92,19 +92,13 @@ TEST (Pitch, PhaseIncrementAtOnsetAndAfterTheDrop)
     {
         SCOPED_TRACE (pitchAmount);
         BrumoraAudioProcessor processor;
-        const VoiceParameters parameters { processor.subParam, processor.boostParam, processor.gainParam,
-                                           processor.speedParam, processor.speedActiveParam, processor.pitchAmountParam,
-                                           processor.pitchSpeedParam, processor.pitchCurveParam, processor.attackParam,
-                                           processor.decayParam, processor.sustainParam, processor.releaseParam,
-                                           processor.fadeParam, processor.punchParam, processor.darkParam,
-                                           processor.harmonicsParam, processor.glideParam, processor.crushParam,
-                                           processor.gritParam };
+        const auto& parameters = processor.getVoiceParameters();
         *processor.punchParam = 0.0f;
         *processor.pitchAmountParam = pitchAmount;
 
         VoiceEngine engine (parameters);
         engine.prepare (48000.0);
-        engine.restart (VoiceEngine::noteFrequency (60));
+        engine.restart (60);
         std::atomic<int> lastNote { 0 };
         juce::MidiBuffer none;
         juce::AudioBuffer<float> oneSample (1, 1);

@@ -50,6 +50,9 @@ const ExpectedParameter expectedParameters[] = {
     { "Glide", "0.00", "1.00" },
     { "Crush", "0.00", "1.00" },
     { "Grit", "0.00", "1.00" },
+    { "Slide", "0.00", "1.00" },
+    { "Bend Range", "0", "24" },
+    { "Velocity", "0.00", "1.00" },
 };
 
 enum class Format
@@ -202,17 +205,17 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
 
 // A VST3 host lists parameters in the plug-in's order; the LV2 host sorts its
 // ports by symbol, so there each parameter is looked up by name.
-TEST_P (PluginHost, ExposesTheTwentyParameters)
+TEST_P (PluginHost, ExposesTheTwentyThreeParameters)
 {
     const auto loaded = load (GetParam());
     ASSERT_NE (loaded.instance, nullptr);
     const auto& parameters = loaded.instance->getParameters();
 
     // The wrapper may add its own bypass; nothing else.
-    ASSERT_GE (parameters.size(), 20);
-    ASSERT_LE (parameters.size(), 21);
+    ASSERT_GE (parameters.size(), 23);
+    ASSERT_LE (parameters.size(), 24);
 
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 23; ++i)
     {
         const auto& expected = expectedParameters[i];
         SCOPED_TRACE (expected.name);
@@ -280,8 +283,8 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     ASSERT_NE (second.instance, nullptr);
 
     const auto& source = first.instance->getParameters();
-    const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f,
-                             0.1f, 0.9f, 0.7f, 0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f };
+    const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f, 0.1f, 0.9f,
+                             0.7f, 0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f, 0.12f, 0.5f, 0.8f };
 
     for (int i = 0, k = 0; i < source.size(); ++i)
         if (source[i]->getName (64) != "Bypass")

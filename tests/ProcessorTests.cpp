@@ -32,6 +32,9 @@ const ExpectedParameter parameterTable[] = {
     { "glide", "Glide", 0.0f, 1.0f, 0.05f },
     { "crush", "Crush", 0.0f, 1.0f, 0.0f },
     { "grit", "Grit", 0.0f, 1.0f, 0.0f },
+    { "slide", "Slide", 0.0f, 1.0f, 0.0f },
+    { "bend", "Bend Range", 0.0f, 24.0f, 2.0f },
+    { "vel", "Velocity", 0.0f, 1.0f, 0.0f },
 };
 
 bool allZero (const std::vector<float>& samples)
@@ -47,9 +50,9 @@ TEST (Processor, ParametersMatchTheTableInHostOrder)
 {
     BrumoraAudioProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 20);
+    ASSERT_EQ (parameters.size(), 23);
 
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 23; ++i)
     {
         const auto& expected = parameterTable[i];
         SCOPED_TRACE (expected.id);
@@ -67,7 +70,7 @@ TEST (Processor, ParametersMatchTheTableInHostOrder)
 
         if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
         {
-            EXPECT_FLOAT_EQ (parameter->getNormalisableRange().interval, 0.01f);
+            EXPECT_FLOAT_EQ (parameter->getNormalisableRange().interval, juce::String (expected.id) == "bend" ? 1.0f : 0.01f);
             EXPECT_FLOAT_EQ (parameter->getNormalisableRange().skew, 1.0f);
         }
     }

@@ -141,24 +141,36 @@ TEST_F (RenderTool, SameCommandWritesIdenticalFiles)
     EXPECT_EQ (a, b);
 }
 
-// Notes sit at their own samples, so the host's block size leaves no trace.
-TEST_F (RenderTool, DemoPatternIsTheSameAtEveryBlockSize)
+// Notes, slides and bends sit at their own samples, so the host's block size
+// leaves no trace; the slide line's slides and bend are heard.
+TEST_F (RenderTool, DemoPatternsAreTheSameAtEveryBlockSize)
 {
-    juce::Array<juce::MemoryBlock> renders;
-
-    for (const auto* blockSize : { "64", "1024", "4096" })
+    const auto render = [this] (const juce::File& pattern, const juce::String& blockSize, const juce::String& slide)
     {
-        const auto target = folder.getFile().getChildFile (juce::String ("blocks-") + blockSize);
-        ASSERT_EQ (runTool ({ "--midi", demoPattern.getFullPathName(), "--bit-depth", "32f", "--block-size", blockSize, "--out", target.getFullPathName() }).exitCode, 0);
+        const auto target = folder.getFile().getChildFile ("blocks-" + blockSize + "-" + slide);
+        target.deleteRecursively();
+        const auto run = runTool ({ "--midi", pattern.getFullPathName(), "--bit-depth", "32f", "--block-size", blockSize,
+                                    "--set", "slide=" + slide, "--out", target.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
 
         juce::MemoryBlock wav;
-        target.getChildFile ("Default - 808-pattern.wav").loadFileAsData (wav);
+        target.getChildFile ("Default - " + pattern.getFileNameWithoutExtension() + ".wav").loadFileAsData (wav);
         EXPECT_GT (wav.getSize(), 10000u);
-        renders.add (wav);
-    }
+        return wav;
+    };
 
-    EXPECT_EQ (renders[0], renders[1]);
-    EXPECT_EQ (renders[0], renders[2]);
+    for (const auto& pattern : { demoPattern, demoPattern.getSiblingFile ("808-slides.mid") })
+    {
+        SCOPED_TRACE (pattern.getFileName());
+        const auto reference = render (pattern, "64", "0.12");
+        EXPECT_EQ (render (pattern, "1024", "0.12"), reference);
+        EXPECT_EQ (render (pattern, "4096", "0.12"), reference);
+
+        if (pattern.getFileName() == "808-slides.mid")
+        {
+            EXPECT_NE (render (pattern, "64", "0"), reference) << "the slides change the sound";
+        }
+    }
 }
 
 // Mistakes in the command say what is wrong in one line, exit with 2 and

@@ -63,7 +63,8 @@ struct ContinuousParameters
                   make ("pamt", 0, 1, 0.35f), make ("pspd", 0, 2, 0.2f), &pitchCurve, make ("attack", 0.01f, 0.5f, 0.01f),
                   make ("decay", 0, 4, 0.25f), make ("sust", 0, 4, 1), make ("rel", 0, 5, 0.3f), make ("fade", 0, 1, 0.5f),
                   make ("punch", 0, 1, 0.1f), make ("dark", 0, 1, 0), make ("harm", 0, 1, 0), make ("glide", 0, 1, 0.05f),
-                  make ("crush", 0, 1, 0), make ("grit", 0, 1, 0) };
+                  make ("crush", 0, 1, 0), make ("grit", 0, 1, 0), make ("slide", 0, 1, 0), make ("bend", 0, 24, 2),
+                  make ("vel", 0, 1, 0) };
     }
 
     juce::AudioParameterFloat& operator[] (const juce::String& id)
@@ -83,7 +84,7 @@ std::vector<float> renderVoice (const char* id, float value)
     VoiceEngine engine (parameters.voice);
     engine.prepare (48000.0);
     engine.seedRandom (3);
-    engine.restart (VoiceEngine::noteFrequency (64));
+    engine.restart (64);
 
     std::atomic<int> lastNote { 0 };
     juce::MidiBuffer none;

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "ReadoutText.h"
+#include "processor/ParameterTable.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         label->setFont (juce::Font (16.0f));
 
     for (auto* knob : { &subKnob, &boostKnob, &gainKnob, &speedKnob, &fadeKnob, &pitchAmountKnob, &pitchSpeedKnob,
-                        &gritKnob, &attackKnob, &decayKnob, &sustainKnob, &releaseKnob })
+                        &gritKnob, &attackKnob, &decayKnob, &sustainKnob, &releaseKnob, &slideKnob, &bendKnob, &velocityKnob })
         knob->caption.setFont (juce::Font (12.0f));
 
     for (auto* choice : { &pitchCurveChoice, &saturationChoice })
@@ -83,21 +84,24 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     }
 
     auto& p = audioProcessor;
-    addKnob (subKnob, "Sub Level", *p.subParam);
-    addKnob (boostKnob, "Boost", *p.boostParam);
-    addKnob (gainKnob, "Gain", *p.gainParam);
-    addKnob (pitchAmountKnob, "Pitch Amt", *p.pitchAmountParam);
-    addKnob (pitchSpeedKnob, "Pitch Spd", *p.pitchSpeedParam);
-    addKnob (gritKnob, "Grit", *p.gritParam);
+    addKnob (subKnob, "sub");
+    addKnob (boostKnob, "boost");
+    addKnob (gainKnob, "gain");
+    addKnob (pitchAmountKnob, "pamt");
+    addKnob (pitchSpeedKnob, "pspd");
+    addKnob (gritKnob, "grit");
+    addKnob (slideKnob, "slide");
+    addKnob (bendKnob, "bend");
+    addKnob (velocityKnob, "vel");
 
-    addChoice (pitchCurveChoice, "Pitch Curve", { "Linear", "Exponential" }, *p.pitchCurveParam);
-    addChoice (saturationChoice, "Sat Type", { "SoftClip", "HardClip", "Waveshape" }, *p.saturationTypeParam);
+    addChoice (pitchCurveChoice, "pcurv");
+    addChoice (saturationChoice, "stype");
 
-    addKnob (attackKnob, "Attack", *p.attackParam);
-    addKnob (decayKnob, "Decay", *p.decayParam);
-    addKnob (sustainKnob, "Sustain", *p.sustainParam);
-    addKnob (releaseKnob, "Release", *p.releaseParam);
-    addKnob (speedKnob, "Speed", *p.speedParam);
+    addKnob (attackKnob, "attack");
+    addKnob (decayKnob, "decay");
+    addKnob (sustainKnob, "sust");
+    addKnob (releaseKnob, "rel");
+    addKnob (speedKnob, "speed");
 
     addAndMakeVisible (speedActiveButton);
     speedActiveButton.setButtonText (" ");
@@ -111,12 +115,12 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         updateSpeedKnobEnabled();
     };
 
-    addKnob (fadeKnob, "Fade-out", *p.fadeParam);
-    addKnob (punchKnob, "Punch", *p.punchParam);
-    addKnob (darkKnob, "Dark", *p.darkParam);
-    addKnob (harmonicsKnob, "Harmonics", *p.harmonicsParam);
-    addKnob (glideKnob, "Glide", *p.glideParam);
-    addKnob (crushKnob, "Crush", *p.crushParam);
+    addKnob (fadeKnob, "fade");
+    addKnob (punchKnob, "punch");
+    addKnob (darkKnob, "dark");
+    addKnob (harmonicsKnob, "harm");
+    addKnob (glideKnob, "glide");
+    addKnob (crushKnob, "crush");
 
     for (auto* knob : { &punchKnob, &darkKnob, &harmonicsKnob, &glideKnob, &crushKnob })
         knob->caption.setFont (juce::Font());
@@ -199,13 +203,16 @@ void BrumoraAudioProcessorEditor::resized()
 
     const Placement knobs[] = {
         { subKnob, { 20, 100, 60, 125 }, { 5, 225, 90, 20 } }, // wide enough for its caption
-        { boostKnob, { 100, 100, 60, 125 }, { 100, 225, 60, 20 } },
-        { gainKnob, { 180, 100, 60, 125 }, { 180, 225, 60, 20 } },
-        { speedKnob, { 260, 100, 60, 125 }, { 260, 225, 60, 20 } },
-        { fadeKnob, { 340, 100, 60, 125 }, { 340, 225, 60, 20 } },
-        { pitchAmountKnob, { 20, 280, 60, 125 }, { 20, 405, 60, 20 } },
-        { pitchSpeedKnob, { 100, 280, 60, 125 }, { 100, 405, 60, 20 } },
-        { gritKnob, { 340, 280, 60, 125 }, { 340, 405, 60, 20 } },
+        { boostKnob, { 90, 100, 60, 125 }, { 90, 225, 60, 20 } },
+        { gainKnob, { 160, 100, 60, 125 }, { 160, 225, 60, 20 } },
+        { speedKnob, { 230, 100, 60, 125 }, { 230, 225, 60, 20 } },
+        { fadeKnob, { 300, 100, 60, 125 }, { 300, 225, 60, 20 } },
+        { gritKnob, { 370, 100, 60, 125 }, { 370, 225, 60, 20 } },
+        { pitchAmountKnob, { 16, 280, 60, 125 }, { 11, 405, 70, 20 } },
+        { pitchSpeedKnob, { 82, 280, 60, 125 }, { 77, 405, 70, 20 } },
+        { slideKnob, { 148, 280, 60, 125 }, { 143, 405, 70, 20 } },
+        { bendKnob, { 214, 280, 60, 125 }, { 209, 405, 70, 20 } },
+        { velocityKnob, { 280, 280, 60, 125 }, { 275, 405, 70, 20 } },
         { attackKnob, { 460, 280, 60, 125 }, { 460, 405, 60, 20 } },
         { decayKnob, { 532, 280, 60, 125 }, { 532, 405, 60, 20 } },
         { sustainKnob, { 608, 280, 60, 125 }, { 608, 405, 60, 20 } },
@@ -226,11 +233,11 @@ void BrumoraAudioProcessorEditor::resized()
     basicTitle.setBounds (20, 80, 400, 30);
     pitchTitle.setBounds (20, 260, 400, 30);
     envelopeTitle.setBounds (460, 260, 400, 30);
-    speedActiveButton.setBounds (278, 85, 100, 20);
-    saturationChoice.box.setBounds (180, 315, 115, 20);
-    saturationChoice.caption.setBounds (165, 290, 100, 20);
-    pitchCurveChoice.box.setBounds (180, 405, 115, 20);
-    pitchCurveChoice.caption.setBounds (175, 380, 100, 20);
+    speedActiveButton.setBounds (248, 85, 100, 20);
+    saturationChoice.box.setBounds (346, 315, 90, 20);
+    saturationChoice.caption.setBounds (341, 290, 100, 20);
+    pitchCurveChoice.box.setBounds (346, 405, 90, 20);
+    pitchCurveChoice.caption.setBounds (341, 380, 100, 20);
     envelopeView.setBounds (465, 90, 270, 160);
 
     settingsLabel.setBounds (760, 82, 100, 20);
@@ -286,26 +293,27 @@ void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& 
 }
 
 // Every caption is dark grey: the look's own light label colour would vanish
-// on the light panels.
-void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter)
+// on the light panels. Captions come from the parameter table.
+void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const char* parameterId)
 {
-    setupKnob (knob.slider, knob.caption, captionText);
+    const auto& entry = *ParameterTable::find (parameterId);
+    setupKnob (knob.slider, knob.caption, entry.caption);
     knob.caption.setColour (juce::Label::textColourId, captionGrey);
 
-    knob.attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, knob.slider, nullptr);
+    knob.attachment = std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.findParameter (parameterId), knob.slider, nullptr);
 }
 
 // Items exist before the attachment, so an item's ID is its choice index + 1.
-void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items,
-                                             juce::RangedAudioParameter& parameter)
+void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const char* parameterId)
 {
-    choice.box.addItemList (items, 1);
+    const auto& entry = *ParameterTable::find (parameterId);
+    choice.box.addItemList (ParameterTable::choicesOf (entry), 1);
     addAndMakeVisible (choice.box);
-    choice.caption.setText (captionText, juce::dontSendNotification);
+    choice.caption.setText (entry.caption, juce::dontSendNotification);
     choice.caption.setJustificationType (juce::Justification::centred);
     choice.caption.setColour (juce::Label::textColourId, captionGrey);
     addAndMakeVisible (choice.caption);
-    choice.attachment = std::make_unique<juce::ComboBoxParameterAttachment> (parameter, choice.box, nullptr);
+    choice.attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*audioProcessor.findParameter (parameterId), choice.box, nullptr);
 }
 
 void BrumoraAudioProcessorEditor::addReadouts()
@@ -492,6 +500,9 @@ void BrumoraAudioProcessorEditor::updateControlsFromParameters()
     show (crushKnob, p.crushParam);
     show (glideKnob, p.glideParam);
     show (gritKnob, p.gritParam);
+    show (slideKnob, p.slideParam);
+    show (bendKnob, p.bendRangeParam);
+    show (velocityKnob, p.velocityParam);
     updateEnvelopeView();
 }
 

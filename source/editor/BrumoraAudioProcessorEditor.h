@@ -101,6 +101,7 @@ public:
     juce::ToggleButton speedActiveButton;
     std::unique_ptr<juce::ButtonParameterAttachment> speedActiveAttachment;
     Knob fadeKnob, punchKnob, darkKnob, harmonicsKnob, glideKnob, crushKnob;
+    Knob slideKnob, bendKnob, velocityKnob;
 
     juce::Label frequencyValue, frequencyCaption, noteValue, noteCaption, rmsValue, rmsCaption;
     juce::Label centsValue, centsCaption, polarityValue, polarityCaption;
@@ -123,8 +124,8 @@ private:
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
-    void addKnob (Knob& knob, const juce::String& captionText, juce::RangedAudioParameter& parameter);
-    void addChoice (Choice& choice, const juce::String& captionText, const juce::StringArray& items, juce::RangedAudioParameter& parameter);
+    void addKnob (Knob& knob, const char* parameterId);
+    void addChoice (Choice& choice, const char* parameterId);
     void addReadouts();
     void addTestArea();
     void addPresetWidgets();

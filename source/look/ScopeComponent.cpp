@@ -41,11 +41,28 @@ void ScopeComponent::timerCallback()
     if (onFrame != nullptr)
         onFrame();
 
-    // Silent, the wave is a still, flat line: once drawn it needs no new frames.
-    const auto flat = level.load() < flatLevel;
+    // Silent, the wave is a still, flat line: once drawn it needs no new
+    // frames. Otherwise only the rows the wave and its glows reach, now or in
+    // the last frame, are drawn again.
+    const auto currentLevel = level.load();
 
-    if (! (flat && drewFlatLine))
-        repaint();
+    if (currentLevel < flatLevel && drewFlatLine)
+        return;
+
+    const auto band = waveBand (currentLevel);
+    repaint (band.getUnion (lastBand));
+    lastBand = band;
+}
+
+juce::Rectangle<int> ScopeComponent::waveBand (float currentLevel) const
+{
+    const auto h = static_cast<float> (getHeight());
+    const auto halfHeight = (h - 8.0f) * 0.5f;
+    const auto swing = halfHeight * 0.45f * currentLevel * (0.95f * currentLevel + 0.05f);
+    const auto margin = static_cast<float> (WaveGlow::reach()) + 3.0f; // the glows and the stroke's width
+    const auto top = juce::jmax (0, static_cast<int> (std::floor (halfHeight + 4.0f - swing - margin)));
+    const auto bottom = juce::jmin (getHeight(), static_cast<int> (std::ceil (halfHeight + 4.0f + swing + margin)));
+    return { 0, top, getWidth(), juce::jmax (0, bottom - top) };
 }
 
 // A fast-rise, slow-fall follower of the absolute level, kept within 0..1.

@@ -40,10 +40,14 @@ public:
 private:
     void timerCallback() override;
 
+    // The rows the wave and its glows can reach at this level.
+    juce::Rectangle<int> waveBand (float currentLevel) const;
+
     int scopeSize = 0;
     juce::Image backdrop;
     WaveGlow glow;
     bool drewFlatLine = false;
+    juce::Rectangle<int> lastBand;
     std::atomic<float> level { 0.0f };
     float attackTime = 0.02f;
     float releaseTime = 0.2f;

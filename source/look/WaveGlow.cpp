@@ -181,12 +181,16 @@ void WaveGlow::enlarge (const juce::Image& small, const juce::Image& target)
             out[i] = static_cast<juce::uint8> ((upper[i] * (scale - fy) + lower[i] * fy) / (scale * scale));
     }
 }
+// The curve's extent plus three standard deviations of the wider glow.
+int WaveGlow::reach()
+{
+    return juce::roundToInt (3.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
+}
+
 void WaveGlow::draw (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> bounds)
 {
-    // Only the band the glows reach: the curve's extent plus three standard
-    // deviations of the wider glow.
-    const auto reach = juce::roundToInt (3.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
-    const auto area = wave.getBounds().getSmallestIntegerContainer().expanded (reach).getIntersection (bounds);
+    // Only the band the glows reach.
+    const auto area = wave.getBounds().getSmallestIntegerContainer().expanded (reach()).getIntersection (bounds);
 
     if (area.getWidth() < 2 * scale || area.getHeight() < 2 * scale)
         return;

@@ -13,6 +13,9 @@ class WaveGlow
 public:
     void draw (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> area);
 
+    // How far beyond the curve the glows reach, in pixels.
+    static int reach();
+
 private:
     // A single-channel picture as plain rows of integers, for the blur passes.
     struct Plane

@@ -2,6 +2,7 @@
 
 #include "FactoryPresets.h"
 #include "processor/BrumoraAudioProcessor.h"
+#include "processor/ParameterTable.h"
 #include "processor/XmlInput.h"
 
 namespace
@@ -18,38 +19,6 @@ float plainValue (const juce::RangedAudioParameter& parameter)
     return parameter.convertFrom0to1 (parameter.getValue());
 }
 
-struct FileEntry
-{
-    const char* attribute;
-    juce::RangedAudioParameter* parameter;
-    bool isIndex;
-};
-
-// In the order a user preset file is read.
-std::array<FileEntry, 19> fileEntries (const BrumoraAudioProcessor& p)
-{
-    return { {
-        { "sub", p.subParam, false },
-        { "boost", p.boostParam, false },
-        { "gain", p.gainParam, false },
-        { "pamt", p.pitchAmountParam, false },
-        { "pspd", p.pitchSpeedParam, false },
-        { "pcurv", p.pitchCurveParam, true },
-        { "stype", p.saturationTypeParam, true },
-        { "attack", p.attackParam, false },
-        { "decay", p.decayParam, false },
-        { "sustain", p.sustainParam, false },
-        { "release", p.releaseParam, false },
-        { "speed", p.speedParam, false },
-        { "fade", p.fadeParam, false },
-        { "punch", p.punchParam, false },
-        { "harm", p.harmonicsParam, false },
-        { "dark", p.darkParam, false },
-        { "glide", p.glideParam, false },
-        { "crush", p.crushParam, false },
-        { "grit", p.gritParam, false },
-    } };
-}
 } // namespace
 
 namespace PresetParameters
@@ -87,56 +56,53 @@ bool applyFactoryPreset (BrumoraAudioProcessor& p, int row)
     return true;
 }
 
+// Each value the file holds is taken; a missing or damaged one keeps the
+// current value. Playing settings the file does not store stay as they are.
 bool applyUserPreset (BrumoraAudioProcessor& p, const juce::XmlElement& preset)
 {
     if (! preset.hasTagName (presetTag))
         return false;
 
-    for (const auto& entry : fileEntries (p))
+    for (const auto& entry : ParameterTable::entries)
     {
-        const auto current = plainValue (*entry.parameter);
-        auto value = entry.isIndex ? static_cast<float> (XmlInput::readIndex (preset, entry.attribute, static_cast<int> (current)))
-                                   : static_cast<float> (XmlInput::readNumber (preset, entry.attribute, current));
+        if (entry.presetAttribute == nullptr)
+            continue;
+
+        auto& parameter = *p.findParameter (entry.id);
+        const auto current = plainValue (parameter);
+        auto value = current;
+
+        if (entry.kind == ParameterTable::Kind::real)
+            value = static_cast<float> (XmlInput::readNumber (preset, entry.presetAttribute, current));
+        else if (entry.kind == ParameterTable::Kind::choice)
+            value = static_cast<float> (XmlInput::readIndex (preset, entry.presetAttribute, static_cast<int> (current)));
+        else
+            value = preset.getBoolAttribute (entry.presetAttribute, current >= 0.5f) ? 1.0f : 0.0f;
 
         if (! std::isfinite (value))
             value = current;
 
-        setPlain (*entry.parameter, value);
+        setPlain (parameter, value);
     }
 
-    const auto speedOn = preset.getBoolAttribute ("spd", p.speedActiveParam->get());
-    p.speedActiveParam->setValueNotifyingHost (speedOn ? 1.0f : 0.0f);
     return true;
 }
 
 std::unique_ptr<juce::XmlElement> createUserPreset (const BrumoraAudioProcessor& p)
 {
     auto preset = std::make_unique<juce::XmlElement> (presetTag);
-    const auto real = [&] (const char* name, const juce::AudioParameterFloat* parameter)
-    {
-        preset->setAttribute (name, static_cast<double> (parameter->get()));
-    };
 
-    real ("sub", p.subParam);
-    real ("boost", p.boostParam);
-    real ("gain", p.gainParam);
-    real ("pamt", p.pitchAmountParam);
-    real ("pspd", p.pitchSpeedParam);
-    preset->setAttribute ("pcurv", p.pitchCurveParam->getIndex());
-    preset->setAttribute ("stype", p.saturationTypeParam->getIndex());
-    real ("attack", p.attackParam);
-    real ("decay", p.decayParam);
-    real ("sustain", p.sustainParam);
-    real ("release", p.releaseParam);
-    real ("speed", p.speedParam);
-    preset->setAttribute ("spd", p.speedActiveParam->get() ? 1 : 0);
-    real ("fade", p.fadeParam);
-    real ("punch", p.punchParam);
-    real ("harm", p.harmonicsParam);
-    real ("dark", p.darkParam);
-    real ("glide", p.glideParam);
-    real ("crush", p.crushParam);
-    real ("grit", p.gritParam);
+    for (const auto* stored : ParameterTable::inPresetOrder())
+    {
+        const auto& entry = *stored;
+        const auto& parameter = *p.findParameter (entry.id);
+
+        if (entry.kind == ParameterTable::Kind::real)
+            preset->setAttribute (entry.presetAttribute, static_cast<double> (static_cast<const juce::AudioParameterFloat&> (parameter).get()));
+        else
+            preset->setAttribute (entry.presetAttribute, juce::roundToInt (plainValue (parameter)));
+    }
+
     return preset;
 }
 

@@ -1,6 +1,7 @@
 #include "BrumoraAudioProcessor.h"
 
 #include "MidiEvents.h"
+#include "ParameterTable.h"
 #include "ProjectState.h"
 #include "XmlInput.h"
 
@@ -50,48 +51,70 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
 
 BrumoraAudioProcessor::~BrumoraAudioProcessor() = default;
 
+// Every parameter of the table, in its order; the typed pointers the voice
+// and the window use are looked up by id afterwards.
 void BrumoraAudioProcessor::addParameters()
 {
-    const auto addFloat = [this] (const char* id, const char* name, float minimum, float maximum, float defaultValue)
+    using Kind = ParameterTable::Kind;
+
+    for (const auto& entry : ParameterTable::entries)
     {
-        auto* parameter = new juce::AudioParameterFloat (id, name, minimum, maximum, defaultValue);
-        addParameter (parameter);
-        return parameter;
+        if (entry.kind == Kind::real)
+            addParameter (new juce::AudioParameterFloat (entry.id, entry.name, { entry.minimum, entry.maximum, entry.step }, entry.defaultValue));
+        else if (entry.kind == Kind::toggle)
+            addParameter (new juce::AudioParameterBool (entry.id, entry.name, entry.defaultValue >= 0.5f));
+        else
+            addParameter (new juce::AudioParameterChoice (entry.id, entry.name, ParameterTable::choicesOf (entry), static_cast<int> (entry.defaultValue)));
+    }
+
+    const auto real = [this] (const char* id)
+    {
+        return dynamic_cast<juce::AudioParameterFloat*> (findParameter (id));
     };
 
-    const auto addChoice = [this] (const char* id, const char* name, const juce::StringArray& choices)
+    const auto choice = [this] (const char* id)
     {
-        auto* parameter = new juce::AudioParameterChoice (id, name, choices, 0);
-        addParameter (parameter);
-        return parameter;
+        return dynamic_cast<juce::AudioParameterChoice*> (findParameter (id));
     };
 
-    subParam = addFloat ("sub", "Sub Level", 0.0f, 4.0f, 1.0f);
-    boostParam = addFloat ("boost", "Boost", 0.0f, 4.0f, 0.2f);
-    gainParam = addFloat ("gain", "Gain", 0.1f, 4.0f, 0.5f);
-    speedParam = addFloat ("speed", "Speed", 0.1f, 2.0f, 0.3f);
-    speedActiveParam = new juce::AudioParameterBool ("spdOn", "Speed Active", false);
-    addParameter (speedActiveParam);
-    pitchAmountParam = addFloat ("pamt", "Pitch Amount", 0.0f, 1.0f, 0.35f);
-    pitchSpeedParam = addFloat ("pspd", "Pitch Speed", 0.0f, 2.0f, 0.2f);
-    pitchCurveParam = addChoice ("pcurv", "Pitch Curve", { "Linear", "Exponential" });
-    saturationTypeParam = addChoice ("stype", "Saturation", { "SoftClip", "HardClip", "Waveshape" });
-    attackParam = addFloat ("attack", "Attack", 0.01f, 0.5f, 0.01f);
-    decayParam = addFloat ("decay", "Decay", 0.0f, 4.0f, 0.25f);
-    sustainParam = addFloat ("sust", "Sustain", 0.0f, 4.0f, 1.0f);
-    releaseParam = addFloat ("rel", "Release", 0.0f, 5.0f, 0.3f);
-    fadeParam = addFloat ("fade", "Fade Out", 0.0f, 1.0f, 0.5f);
-    punchParam = addFloat ("punch", "Punch", 0.0f, 1.0f, 0.1f);
-    darkParam = addFloat ("dark", "Dark", 0.0f, 1.0f, 0.1f);
-    harmonicsParam = addFloat ("harm", "Harmonics", 0.0f, 1.0f, 0.0f);
-    glideParam = addFloat ("glide", "Glide", 0.0f, 1.0f, 0.05f);
-    crushParam = addFloat ("crush", "Crush", 0.0f, 1.0f, 0.0f);
-    gritParam = addFloat ("grit", "Grit", 0.0f, 1.0f, 0.0f);
+    subParam = real ("sub");
+    boostParam = real ("boost");
+    gainParam = real ("gain");
+    speedParam = real ("speed");
+    speedActiveParam = dynamic_cast<juce::AudioParameterBool*> (findParameter ("spdOn"));
+    pitchAmountParam = real ("pamt");
+    pitchSpeedParam = real ("pspd");
+    pitchCurveParam = choice ("pcurv");
+    saturationTypeParam = choice ("stype");
+    attackParam = real ("attack");
+    decayParam = real ("decay");
+    sustainParam = real ("sust");
+    releaseParam = real ("rel");
+    fadeParam = real ("fade");
+    punchParam = real ("punch");
+    darkParam = real ("dark");
+    harmonicsParam = real ("harm");
+    glideParam = real ("glide");
+    crushParam = real ("crush");
+    gritParam = real ("grit");
+    slideParam = real ("slide");
+    bendRangeParam = real ("bend");
+    velocityParam = real ("vel");
 
     voiceParameters = { subParam, boostParam, gainParam, speedParam, speedActiveParam,
                         pitchAmountParam, pitchSpeedParam, pitchCurveParam,
                         attackParam, decayParam, sustainParam, releaseParam,
-                        fadeParam, punchParam, darkParam, harmonicsParam, glideParam, crushParam, gritParam };
+                        fadeParam, punchParam, darkParam, harmonicsParam, glideParam, crushParam, gritParam,
+                        slideParam, bendRangeParam, velocityParam };
+}
+
+juce::RangedAudioParameter* BrumoraAudioProcessor::findParameter (const juce::String& id) const
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getParameterID() == id)
+            return ranged;
+
+    return nullptr;
 }
 
 const juce::String BrumoraAudioProcessor::getName() const
@@ -139,9 +162,9 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     passingHostNotes = true;
     keyboardState.processNextMidiBuffer (eventList, 0, numSamples, true);
     passingHostNotes = false;
-    addRequestedTestNote();
+    const auto testNote = takeRequestedTestNote();
 
-    engine.render (buffer, eventList, lastNoteNumber);
+    engine.render (buffer, eventList, lastNoteNumber, testNote);
 
     if (! engine.isSounding())
     {
@@ -204,15 +227,15 @@ void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, co
     releaseWhileSilent();
 }
 
-// A test note asked for by the window starts at the block's first sample. An
-// offline render keeps the request for the next realtime block.
-void BrumoraAudioProcessor::addRequestedTestNote()
+// A test note asked for by the window starts at the block's first sample,
+// after the host's events there; it strikes whatever keys are held and is
+// not one of them. An offline render keeps the request for the next realtime block.
+int BrumoraAudioProcessor::takeRequestedTestNote()
 {
     if (isNonRealtime() || ! testNoteRequested.exchange (false))
-        return;
+        return -1;
 
-    const auto note = lastNoteNumber.load (std::memory_order_relaxed) & 0x7f;
-    eventList.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), 0);
+    return lastNoteNumber.load (std::memory_order_relaxed) & 0x7f;
 }
 
 void BrumoraAudioProcessor::restartVoice()
@@ -228,7 +251,7 @@ void BrumoraAudioProcessor::serveRestartRequest()
         return;
 
     const auto note = juce::jlimit (0, 127, lastNoteNumber.load (std::memory_order_relaxed) - 36);
-    engine.restart (VoiceEngine::noteFrequency (note + 36));
+    engine.restart (note + 36);
 }
 
 void BrumoraAudioProcessor::seedRandomGenerators (juce::int64 seed)

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-// The object the host talks to: bus layout, the twenty parameters, lifecycle,
+// The object the host talks to: bus layout, the parameters, lifecycle,
 // project state and the block frame around the voice engine. An open window
 // reads what the blocks publish through the editor bridge, and hears of a
 // restored state as a change message.
@@ -79,6 +79,9 @@ public:
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
 
+    // The parameter with this host id (as in the parameter table), or nullptr.
+    juce::RangedAudioParameter* findParameter (const juce::String& id) const;
+
     // The parameter objects the voice reads (tests drive other engines with them).
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
 
@@ -104,6 +107,9 @@ public:
     juce::AudioParameterFloat* crushParam = nullptr;
     juce::AudioParameterFloat* gritParam = nullptr;
     juce::AudioParameterBool* speedActiveParam = nullptr;
+    juce::AudioParameterFloat* slideParam = nullptr;
+    juce::AudioParameterFloat* bendRangeParam = nullptr;
+    juce::AudioParameterFloat* velocityParam = nullptr;
 
     std::atomic<bool> testNoteRequested { false };
     std::atomic<bool> restartRequested { false };
@@ -114,7 +120,7 @@ private:
     void addParameters();
     void passHostMidiToKeyboard (const juce::MidiBuffer& midi, int numSamples);
     void serveRestartRequest();
-    void addRequestedTestNote();
+    int takeRequestedTestNote();
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
 
     UserPresetStore presetStore;

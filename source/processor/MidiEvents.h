@@ -18,6 +18,29 @@ inline bool isNoteStart (const juce::MidiMessageMetadata& event) noexcept
     return event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] != 0;
 }
 
+// A note-off, or a note-on with velocity zero: the key is up.
+inline bool isNoteEnd (const juce::MidiMessageMetadata& event) noexcept
+{
+    const auto status = event.numBytes >= 3 ? (event.data[0] & 0xf0) : 0;
+    return status == 0x80 || (status == 0x90 && event.data[2] == 0);
+}
+
+inline bool isPitchWheel (const juce::MidiMessageMetadata& event) noexcept
+{
+    return event.numBytes >= 3 && (event.data[0] & 0xf0) == 0xe0;
+}
+
+// The wheel's position from -8192 (full down) through 0 (centre) to 8191.
+inline int pitchWheelPosition (const juce::MidiMessageMetadata& event) noexcept
+{
+    return ((event.data[2] & 0x7f) << 7 | (event.data[1] & 0x7f)) - 8192;
+}
+
+inline int velocity (const juce::MidiMessageMetadata& event) noexcept
+{
+    return event.data[2] & 0x7f;
+}
+
 inline int noteNumber (const juce::MidiMessageMetadata& event) noexcept
 {
     return event.data[1] & 0x7f;

@@ -7,6 +7,9 @@ namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
+// A semitone as the exponent of e: a pitch factor is exp (semitones × this).
+constexpr float semitoneExponent = 0.057762265f;
+
 enum RetriggerState
 {
     noFade = 0,
@@ -31,6 +34,15 @@ void VoiceEngine::prepare (double sampleRate)
     clickTime = 0.02f;
     noteStarted = false;
 
+    heldKeys.clear();
+    soundingNote = 0;
+    slideOffset = 0.0f;
+    slideStep = 0.0f;
+    slideSamplesLeft = 0;
+    bendFactor = 1.0f;
+    velocityGain = 1.0f;
+    pendingVelocityGain = 1.0f;
+
     toneChain.prepare (sampleRate);
 
     retriggerLength = juce::jlimit (16, 128, static_cast<int> (std::round (sampleRate * 0.00075)));
@@ -44,9 +56,12 @@ float VoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
-void VoiceEngine::restart (float frequency)
+void VoiceEngine::restart (int noteNumber)
 {
-    baseFrequency = frequency;
+    baseFrequency = noteFrequency (noteNumber);
+    soundingNote = noteNumber;
+    slideOffset = 0.0f;
+    slideSamplesLeft = 0;
     noteTime = 0.0f;
     clickTime = 0.0f;
     noteStarted = true;
@@ -78,10 +93,14 @@ VoiceEngine::BlockSettings VoiceEngine::readSettings() const
     s.decay = juce::jmax (readPlain (parameters.decay), 0.003f);
     s.sustain = readPlain (parameters.sustain);
     s.release = juce::jmax (readPlain (parameters.release), 0.01f);
+
+    s.slideTime = readPlain (parameters.slide);
+    s.velocityAmount = readPlain (parameters.velocity);
+    s.bendRange = readPlain (parameters.bendRange);
     return s;
 }
 
-void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber)
+void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
@@ -96,10 +115,13 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     // An idle voice stays silent and still up to its first note.
     if (! noteStarted)
     {
-        begin = numSamples;
+        begin = testNote >= 0 ? 0 : numSamples;
 
         for (const auto event : events)
         {
+            if (begin == 0)
+                break;
+
             if (event.samplePosition >= 0 && event.samplePosition < numSamples && MidiEvents::isNoteStart (event))
             {
                 begin = event.samplePosition;
@@ -114,7 +136,7 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     {
         const auto runLength = juce::jmin (chunkSize, numSamples - start);
 
-        runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber);
+        runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber, start == 0 ? testNote : -1);
         computePhases (settings, runLength);
         computeWaveform (settings, runLength);
         computeEnvelope (settings, runLength);
@@ -123,34 +145,48 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
         for (int i = 0; i < runLength; ++i)
             signal[i] *= retriggerGains[i];
 
+        // The level of the note's velocity, after the output stage; at 1 it
+        // changes nothing, so it is skipped then.
+        if (velocityGains[0] != 1.0f || velocityGain != 1.0f)
+            for (int i = 0; i < runLength; ++i)
+                signal[i] *= velocityGains[i];
+
         for (int channel = 0; channel < numChannels; ++channel)
             std::copy (signal, signal + runLength, channels[channel] + start);
     }
 }
 
 // Sample by sample, in the order a per-sample render would meet them: note
-// starts at their positions and the retrigger fade. The times and the
-// frequency each sample sees are kept for the phase. Then the run's noise
-// draws: per sample the waveform's, then the dark stage's.
+// starts at their positions, slides and the wheel, and the retrigger fade. The
+// times and the frequency each sample sees are kept for the phase. Then the
+// run's noise draws: per sample the waveform's, then the dark stage's.
 void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
-                               juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber)
+                               juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber, int testNote)
 {
     const auto sampleStep = s.sampleStep;
+    auto sliding = false, bent = false;
 
     for (int i = 0; i < numSamples;)
     {
         const auto position = start + i;
 
         for (; nextEvent != endEvent && (*nextEvent).samplePosition <= position; ++nextEvent)
-            if ((*nextEvent).samplePosition == position && MidiEvents::isNoteStart (*nextEvent))
-                startNote (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+            if ((*nextEvent).samplePosition == position)
+                handleEvent (s, *nextEvent, lastNoteNumber);
 
-        if (retriggerState == noFade)
+        if (position == 0 && testNote >= 0)
+            strike (testNote, 127, s, lastNoteNumber);
+
+        bent = bent || bendFactor != 1.0f;
+
+        if (retriggerState == noFade && slideSamplesLeft == 0)
         {
-            // Up to the next event, with no fade running, only the times move.
+            // Up to the next event, with no fade or slide running, only the times move.
             const auto nextPosition = nextEvent != endEvent ? (*nextEvent).samplePosition - start : numSamples;
             const auto end = juce::jlimit (i + 1, numSamples, nextPosition);
             const auto frequency = baseFrequency;
+            const auto bend = bendFactor;
+            const auto level = velocityGain;
             auto t = noteTime;
             auto click = clickTime;
 
@@ -160,6 +196,9 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
                 clickTimes[i] = click;
                 frequencies[i] = frequency;
                 retriggerGains[i] = 1.0f;
+                velocityGains[i] = level;
+                slideArguments[i] = 0.0f;
+                bendFactors[i] = bend;
                 t += sampleStep;
                 click += sampleStep;
             }
@@ -173,12 +212,19 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         clickTimes[i] = clickTime;
         frequencies[i] = baseFrequency;
         retriggerGains[i] = retriggerGain();
+        velocityGains[i] = velocityGain;
+        slideArguments[i] = slideOffset * semitoneExponent;
+        bendFactors[i] = bendFactor;
+        sliding = sliding || slideSamplesLeft > 0;
 
         updateRetrigger();
+        advanceSlide();
         noteTime += sampleStep;
         clickTime += sampleStep;
         ++i;
     }
+
+    applyPitchModulation (numSamples, sliding, bent);
 
     if (toneChain.usesDarkNoise())
     {
@@ -193,6 +239,56 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
     else
     {
         random.fill (toneNoise, numSamples);
+    }
+}
+
+// The slide and the wheel multiply each sample's note frequency; untouched,
+// both factors are exactly one and the frequencies stay as they are.
+void VoiceEngine::applyPitchModulation (int numSamples, bool sliding, bool bent)
+{
+    if (sliding)
+    {
+        VoiceMath::exp (slideArguments, slideArguments, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            frequencies[i] = frequencies[i] * (slideArguments[i] * bendFactors[i]);
+    }
+    else if (bent)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            frequencies[i] = frequencies[i] * (1.0f * bendFactors[i]);
+    }
+}
+
+// Note-ons strike, or slide while another key is held; releasing the newest
+// key slides back to the newest one still held; the wheel bends from its own
+// sample on.
+void VoiceEngine::handleEvent (const BlockSettings& s, const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber)
+{
+    if (MidiEvents::isNoteStart (event))
+    {
+        const auto key = MidiEvents::noteNumber (event);
+        const auto legato = s.slideTime > 0.0f && heldKeys.holdsOtherThan (key);
+        heldKeys.press (key);
+
+        if (legato)
+            slideTo (key, s, lastNoteNumber);
+        else
+            strike (key, MidiEvents::velocity (event), s, lastNoteNumber);
+    }
+    else if (MidiEvents::isNoteEnd (event))
+    {
+        const auto key = MidiEvents::noteNumber (event);
+        const auto wasNewest = heldKeys.newest() == key;
+        heldKeys.release (key);
+
+        if (s.slideTime > 0.0f && wasNewest && ! heldKeys.isEmpty())
+            slideTo (heldKeys.newest(), s, lastNoteNumber);
+    }
+    else if (MidiEvents::isPitchWheel (event))
+    {
+        const auto semitones = s.bendRange * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
+        bendFactor = static_cast<float> (std::pow (2.0, static_cast<double> (semitones) / 12.0));
     }
 }
 
@@ -409,19 +505,51 @@ void VoiceEngine::computeEnvelope (const BlockSettings& s, int numSamples)
     }
 }
 
-// At its own sample a note takes over the pitch and restarts the onset kick at
-// once; the old note fades out at that pitch before the new one's envelope and
-// pitch drop begin.
-void VoiceEngine::startNote (int noteNumber, std::atomic<int>& lastNoteNumber)
+// At its own sample a struck note takes over the pitch and restarts the
+// onset kick at once; the old note fades out at that pitch before the new
+// one's envelope, pitch drop and level begin.
+void VoiceEngine::strike (int noteNumber, int velocity, const BlockSettings& s, std::atomic<int>& lastNoteNumber)
 {
     clickTime = 0.0f;
     baseFrequency = noteFrequency (noteNumber);
+    soundingNote = noteNumber;
+    slideOffset = 0.0f;
+    slideSamplesLeft = 0;
     noteStarted = true;
+    pendingVelocityGain = 1.0f - s.velocityAmount * (1.0f - static_cast<float> (velocity) / 127.0f);
 
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
     pendingFrequency = noteFrequency (noteNumber);
     retriggerState = fadingOut;
     retriggerCounter = retriggerLength;
+}
+
+// A legato note moves only the pitch: from where it sounds now to the new
+// note, at a constant rate in semitones over the slide time. Everything else
+// of the sounding note carries on.
+void VoiceEngine::slideTo (int noteNumber, const BlockSettings& s, std::atomic<int>& lastNoteNumber)
+{
+    slideOffset += static_cast<float> (soundingNote - noteNumber);
+    soundingNote = noteNumber;
+    baseFrequency = noteFrequency (noteNumber);
+
+    if (retriggerState == fadingOut)
+        pendingFrequency = baseFrequency;
+
+    slideSamplesLeft = juce::jmax (1, juce::roundToInt (s.slideTime / s.sampleStep));
+    slideStep = slideOffset / static_cast<float> (slideSamplesLeft);
+    lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
+}
+
+void VoiceEngine::advanceSlide() noexcept
+{
+    if (slideSamplesLeft == 0)
+        return;
+
+    slideOffset -= slideStep;
+
+    if (--slideSamplesLeft == 0)
+        slideOffset = 0.0f;
 }
 
 float VoiceEngine::retriggerGain() const noexcept
@@ -442,6 +570,7 @@ void VoiceEngine::updateRetrigger()
         if (--retriggerCounter <= 0)
         {
             baseFrequency = pendingFrequency;
+            velocityGain = pendingVelocityGain;
             noteTime = 0.0f;
             clickTime = 0.0f;
             retriggerState = fadingIn;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "HeldKeys.h"
 #include "NoiseSource.h"
 #include "ToneChain.h"
 #include "VoiceParameters.h"
 
 #include <atomic>
 
-// The single 808 voice: note starts with their cross-fade, the pitch drop,
-// the phase-driven waveform, the low boost and the one-shot envelope, feeding
-// the tone chain. Every call happens under the processor's voice lock.
+// The single 808 voice: note starts with their cross-fade, legato slides
+// between held keys, the pitch wheel, the pitch drop, the phase-driven
+// waveform, the low boost and the one-shot envelope, feeding the tone chain.
+// Every call happens under the processor's voice lock.
 //
 // A block is rendered in stages over runs of up to chunkSize samples: first
 // the note timeline, the phase and the noise draws sample by sample, then the
@@ -27,8 +29,8 @@ public:
     // Sound of a note number: note 105 is 440 Hz, 36 semitones below standard tuning.
     static float noteFrequency (int noteNumber);
 
-    // Restarts the sounding note at a new frequency, without a fade.
-    void restart (float frequency);
+    // Restarts the sounding note at the pitch of a note number, without a fade.
+    void restart (int noteNumber);
 
     // False from prepare until the first note: the voice is silent and still.
     bool isSounding() const noexcept { return noteStarted; }
@@ -38,9 +40,10 @@ public:
     int getRetriggerLength() const noexcept { return retriggerLength; }
 
     // Renders every sample of the buffer, writing the same value to every
-    // channel. Each note-on of the event list acts at its own sample: before
-    // the first note the output is silent and nothing of the voice advances.
-    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber);
+    // channel. Each event of the list acts at its own sample: before the first
+    // note the output is silent and nothing of the voice advances. A test note
+    // (not negative) strikes at the first sample, after the events there.
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote = -1);
 
     // Fixes both noise generators so that noisy settings render reproducibly.
     void seedRandom (juce::int64 seed);
@@ -56,15 +59,20 @@ private:
         bool exponentialDrop;
         float harmonics, sub;
         float attack, decay, sustain, release;
+        float slideTime, velocityAmount, bendRange;
     };
 
     BlockSettings readSettings() const;
     void runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
-                      juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber);
+                      juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber, int testNote);
+    void handleEvent (const BlockSettings& s, const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber);
+    void applyPitchModulation (int numSamples, bool sliding, bool bent);
+    void strike (int noteNumber, int velocity, const BlockSettings& s, std::atomic<int>& lastNoteNumber);
+    void slideTo (int noteNumber, const BlockSettings& s, std::atomic<int>& lastNoteNumber);
+    void advanceSlide() noexcept;
     void computePhases (const BlockSettings& s, int numSamples);
     void computeWaveform (const BlockSettings& s, int numSamples);
     void computeEnvelope (const BlockSettings& s, int numSamples);
-    void startNote (int noteNumber, std::atomic<int>& lastNoteNumber);
     float retriggerGain() const noexcept;
     void updateRetrigger();
 
@@ -85,6 +93,20 @@ private:
     int retriggerLength = 0;
     float pendingFrequency = 0.0f;
 
+    // Keys down, the slide's distance (in semitones) still to go to the
+    // sounding note and its step per sample, and the wheel's pitch factor.
+    HeldKeys heldKeys;
+    int soundingNote = 0;
+    float slideOffset = 0.0f;
+    float slideStep = 0.0f;
+    int slideSamplesLeft = 0;
+    float bendFactor = 1.0f;
+
+    // The struck note's level for "vel", and the next note's, taken over when
+    // its fade-in begins.
+    float velocityGain = 1.0f;
+    float pendingVelocityGain = 1.0f;
+
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};
     alignas (32) float noteTimes[chunkSize] {};
@@ -93,6 +115,9 @@ private:
     alignas (32) float drops[chunkSize] {};
     alignas (32) float kicks[chunkSize] {};
     alignas (32) float retriggerGains[chunkSize] {};
+    alignas (32) float velocityGains[chunkSize] {};
+    alignas (32) float slideArguments[chunkSize] {};
+    alignas (32) float bendFactors[chunkSize] {};
     alignas (32) float noiseDraws[2 * chunkSize] {};
     alignas (32) float toneNoise[chunkSize] {};
     alignas (32) float darkNoise[chunkSize] {};

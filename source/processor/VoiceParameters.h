@@ -25,6 +25,9 @@ struct VoiceParameters
     juce::AudioParameterFloat* glide = nullptr;
     juce::AudioParameterFloat* crush = nullptr;
     juce::AudioParameterFloat* grit = nullptr;
+    juce::AudioParameterFloat* slide = nullptr;
+    juce::AudioParameterFloat* bendRange = nullptr;
+    juce::AudioParameterFloat* velocity = nullptr;
 };
 
 // Plain value of a float parameter. A host can push a NaN through the

@@ -68,6 +68,28 @@ public:
         return out;
     }
 
+    // Renders any MIDI (positions from the start of the render) in blocks,
+    // each event delivered in the block that holds it, as a host would.
+    std::vector<float> renderMidi (int numSamples, const juce::MidiBuffer& midi)
+    {
+        std::vector<float> out;
+        out.reserve (static_cast<size_t> (numSamples));
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer blockEvents;
+
+        for (int done = 0; done < numSamples; done += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, numSamples - done);
+            buffer.setSize (2, n, false, false, true);
+            blockEvents.clear();
+            blockEvents.addEvents (midi, done, n, -done);
+            engine.render (buffer, blockEvents, lastNoteNumber);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        }
+
+        return out;
+    }
+
     // Renders one block of the buffer's size (for benchmarks), starting the
     // given engine note at its first sample when noteNumber is not negative.
     void renderBlock (juce::AudioBuffer<float>& buffer, int noteNumber = -1)

@@ -32,6 +32,15 @@ void ReferenceVoiceEngine::prepare (double sampleRate)
     clickTime = 0.02f;
     noteStarted = false;
 
+    heldKeys.clear();
+    soundingNote = 0;
+    slideOffset = 0.0f;
+    slideStep = 0.0f;
+    slideSamplesLeft = 0;
+    bendFactor = 1.0f;
+    velocityGain = 1.0f;
+    pendingVelocityGain = 1.0f;
+
     boostLowPass.reset();
     ReferenceFilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
 
@@ -48,9 +57,12 @@ float ReferenceVoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
-void ReferenceVoiceEngine::restart (float frequency)
+void ReferenceVoiceEngine::restart (int noteNumber)
 {
-    baseFrequency = frequency;
+    baseFrequency = noteFrequency (noteNumber);
+    soundingNote = noteNumber;
+    slideOffset = 0.0f;
+    slideSamplesLeft = 0;
     noteTime = 0.0f;
     clickTime = 0.0f;
     noteStarted = true;
@@ -62,7 +74,7 @@ void ReferenceVoiceEngine::seedRandom (juce::int64 seed)
     toneChain.seedCrushRandom (seed + 1);
 }
 
-void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber)
+void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
@@ -79,8 +91,11 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
     for (int i = 0; i < numSamples; ++i)
     {
         for (; nextEvent != events.cend() && (*nextEvent).samplePosition <= i; ++nextEvent)
-            if ((*nextEvent).samplePosition == i && MidiEvents::isNoteStart (*nextEvent))
-                startNote (MidiEvents::noteNumber (*nextEvent), lastNoteNumber);
+            if ((*nextEvent).samplePosition == i)
+                handleEvent (*nextEvent, lastNoteNumber);
+
+        if (i == 0 && testNote >= 0)
+            strike (testNote, 127, lastNoteNumber);
 
         if (! noteStarted)
             continue;
@@ -97,15 +112,82 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
             phase -= twoPi;
 
         const auto x = computeEnvelope (sampleStep) * y * speedFactor;
-        const auto out = toneChain.process (x, noteTime) * retriggerGain();
+        const auto out = toneChain.process (x, noteTime) * retriggerGain() * velocityGain;
 
         for (int channel = 0; channel < numChannels; ++channel)
             channels[channel][i] = out;
 
         updateRetrigger();
+        advanceSlide();
         noteTime += sampleStep;
         clickTime += sampleStep;
     }
+}
+
+// Note-ons strike, or slide while another key is held and "slide" is above
+// zero; releasing the newest key slides back to the newest one still held;
+// the wheel bends from its own sample on.
+void ReferenceVoiceEngine::handleEvent (const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber)
+{
+    const auto slideTime = readPlain (parameters.slide);
+
+    if (MidiEvents::isNoteStart (event))
+    {
+        const auto key = MidiEvents::noteNumber (event);
+        const auto anotherHeld = std::any_of (heldKeys.begin(), heldKeys.end(), [key] (int k)
+                                              {
+                                                  return k != key;
+                                              });
+        heldKeys.erase (std::remove (heldKeys.begin(), heldKeys.end(), key), heldKeys.end());
+        heldKeys.push_back (key);
+
+        if (slideTime > 0.0f && anotherHeld)
+            slideTo (key, lastNoteNumber);
+        else
+            strike (key, MidiEvents::velocity (event), lastNoteNumber);
+    }
+    else if (MidiEvents::isNoteEnd (event))
+    {
+        const auto key = MidiEvents::noteNumber (event);
+        const auto wasNewest = ! heldKeys.empty() && heldKeys.back() == key;
+        heldKeys.erase (std::remove (heldKeys.begin(), heldKeys.end(), key), heldKeys.end());
+
+        if (slideTime > 0.0f && wasNewest && ! heldKeys.empty())
+            slideTo (heldKeys.back(), lastNoteNumber);
+    }
+    else if (MidiEvents::isPitchWheel (event))
+    {
+        const auto semitones = readPlain (parameters.bendRange) * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
+        bendFactor = static_cast<float> (std::pow (2.0, static_cast<double> (semitones) / 12.0));
+    }
+}
+
+// The pitch moves from where it sounds to the new note at a constant rate in
+// semitones; the note's envelope, kick and drop carry on.
+void ReferenceVoiceEngine::slideTo (int noteNumber, std::atomic<int>& lastNoteNumber)
+{
+    slideOffset += static_cast<float> (soundingNote - noteNumber);
+    soundingNote = noteNumber;
+    baseFrequency = noteFrequency (noteNumber);
+
+    if (retriggerState == fadingOut)
+        pendingFrequency = baseFrequency;
+
+    const auto sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+    slideSamplesLeft = juce::jmax (1, juce::roundToInt (readPlain (parameters.slide) / sampleStep));
+    slideStep = slideOffset / static_cast<float> (slideSamplesLeft);
+    lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
+}
+
+void ReferenceVoiceEngine::advanceSlide()
+{
+    if (slideSamplesLeft == 0)
+        return;
+
+    slideOffset -= slideStep;
+
+    if (--slideSamplesLeft == 0)
+        slideOffset = 0.0f;
 }
 
 // Instantaneous frequency: a short onset kick, a glide ramp up from zero and
@@ -113,7 +195,8 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
 float ReferenceVoiceEngine::computePhaseIncrement (float phaseScale) const
 {
     const auto t = noteTime;
-    const auto f = baseFrequency;
+    const auto slide = slideSamplesLeft > 0 ? VoiceMath::exp (slideOffset * 0.057762265f) : 1.0f;
+    const auto f = baseFrequency * (slide * bendFactor);
 
     const auto dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
     const auto drop = parameters.pitchCurve->getIndex() == 1 ? VoiceMath::exp (-t / dropTime)
@@ -180,13 +263,18 @@ float ReferenceVoiceEngine::computeEnvelope (float sampleStep) const
     return sustain * VoiceMath::exp (-(t - attack - decay) / release);
 }
 
-// At its own sample a note takes over the pitch and restarts the onset kick;
-// the old note fades out at that pitch before the new one begins.
-void ReferenceVoiceEngine::startNote (int noteNumber, std::atomic<int>& lastNoteNumber)
+// At its own sample a struck note takes over the pitch and restarts the
+// onset kick; the old note fades out at that pitch before the new one begins
+// at the level of its velocity.
+void ReferenceVoiceEngine::strike (int noteNumber, int velocity, std::atomic<int>& lastNoteNumber)
 {
     clickTime = 0.0f;
     baseFrequency = noteFrequency (noteNumber);
+    soundingNote = noteNumber;
+    slideOffset = 0.0f;
+    slideSamplesLeft = 0;
     noteStarted = true;
+    pendingVelocityGain = 1.0f - readPlain (parameters.velocity) * (1.0f - static_cast<float> (velocity) / 127.0f);
 
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
     pendingFrequency = noteFrequency (noteNumber);
@@ -212,6 +300,7 @@ void ReferenceVoiceEngine::updateRetrigger()
         if (--retriggerCounter <= 0)
         {
             baseFrequency = pendingFrequency;
+            velocityGain = pendingVelocityGain;
             noteTime = 0.0f;
             clickTime = 0.0f;
             retriggerState = fadingIn;

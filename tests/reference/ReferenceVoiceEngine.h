@@ -4,6 +4,7 @@
 #include "processor/VoiceParameters.h"
 
 #include <atomic>
+#include <vector>
 
 // The voice written plainly: every stage computed once per sample with the C
 // library's sin, tanh and exp, in the order of the sound's description. The
@@ -19,8 +20,8 @@ public:
     // Sound of a note number: note 105 is 440 Hz, 36 semitones below standard tuning.
     static float noteFrequency (int noteNumber);
 
-    // Restarts the sounding note at a new frequency, without a fade.
-    void restart (float frequency);
+    // Restarts the sounding note at the pitch of a note number, without a fade.
+    void restart (int noteNumber);
 
     // False from prepare until the first note: the voice is silent and still.
     bool isSounding() const noexcept { return noteStarted; }
@@ -30,9 +31,10 @@ public:
     int getRetriggerLength() const noexcept { return retriggerLength; }
 
     // Renders every sample of the buffer, writing the same value to every
-    // channel. Each note-on of the event list acts at its own sample: before
-    // the first note the output is silent and nothing of the voice advances.
-    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber);
+    // channel. Each event of the list acts at its own sample: before the first
+    // note the output is silent and nothing of the voice advances. A test note
+    // (not negative) strikes at the first sample, after the events there.
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote = -1);
 
     // Fixes both noise generators so that noisy settings render reproducibly.
     void seedRandom (juce::int64 seed);
@@ -42,7 +44,10 @@ private:
     float computeWaveform();
     float processBoost (float osc);
     float computeEnvelope (float sampleStep) const;
-    void startNote (int noteNumber, std::atomic<int>& lastNoteNumber);
+    void handleEvent (const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber);
+    void strike (int noteNumber, int velocity, std::atomic<int>& lastNoteNumber);
+    void slideTo (int noteNumber, std::atomic<int>& lastNoteNumber);
+    void advanceSlide();
     float retriggerGain() const noexcept;
     void updateRetrigger();
 
@@ -63,4 +68,13 @@ private:
     int retriggerCounter = 0;
     int retriggerLength = 0;
     float pendingFrequency = 0.0f;
+
+    std::vector<int> heldKeys;
+    int soundingNote = 0;
+    float slideOffset = 0.0f;
+    float slideStep = 0.0f;
+    int slideSamplesLeft = 0;
+    float bendFactor = 1.0f;
+    float velocityGain = 1.0f;
+    float pendingVelocityGain = 1.0f;
 };

@@ -51,8 +51,8 @@ const juce::Rectangle<float> readoutStrip { 8.0f, 558.0f, 1184.0f, 29.0f };
 const juce::Rectangle<float> keyboard { 20.0f, 590.0f, 1160.0f, 100.0f };
 const juce::Rectangle<float> bottomBar { 0.0f, 699.0f, 1200.0f, 31.0f };
 const juce::Rectangle<float> destructorTitle { 785.0f, 262.0f, 375.0f, 22.0f };
-const float topRowSliderX[] = { 20.0f, 100.0f, 180.0f, 260.0f, 340.0f };
-const float bottomRowSliderX[] = { 20.0f, 100.0f, 340.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
+const float topRowSliderX[] = { 20.0f, 90.0f, 160.0f, 230.0f, 300.0f, 370.0f };
+const float bottomRowSliderX[] = { 16.0f, 82.0f, 148.0f, 214.0f, 280.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
 const juce::Rectangle<float> readoutValues[] = {
     { 97.0f, 561.0f, 98.0f, 23.0f },   // frequency
     { 323.0f, 562.0f, 87.0f, 21.0f },  // note
@@ -581,23 +581,23 @@ juce::Image renderPreview (const juce::Image& background, const Fonts& fonts)
     label ("Pitch & Saturation", 20, 260, 400, 30, juce::Colour (0xff303030), 16.0f);
     label ("Envelope (ADSR)", 460, 260, 400, 30, juce::Colour (0xff303030), 16.0f);
 
-    const char* basic[] = { "Gain", "Tune", "Glide", "Drive", "Tone" };
-    const float basicX[] = { 20, 100, 180, 260, 340 };
+    const char* basic[] = { "Gain", "Tune", "Glide", "Drive", "Tone", "Grit" };
+    for (int i = 0; i < 6; ++i)
+        drawPreviewSlider (g, font, layout::topRowSliderX[i], 100.0f, basic[i], 0.2f + 0.12f * (float) i);
+
+    g.setColour (juce::Colour (0xff404040));
+    g.drawRect (juce::Rectangle<float> (248, 88, 14, 14), 1.0f);
+    label ("Legato", 260, 85, 90, 20, juce::Colour (0xff585858), 12.0f);
+
+    const char* pitch[] = { "Pitch", "Speed", "Slide", "Bend", "Vel" };
     for (int i = 0; i < 5; ++i)
-        drawPreviewSlider (g, font, basicX[i], 100.0f, basic[i], 0.2f + 0.15f * (float) i);
+        drawPreviewSlider (g, font, layout::bottomRowSliderX[i], 280.0f, pitch[i], 0.3f + 0.1f * (float) i);
 
     g.setColour (juce::Colour (0xff404040));
-    g.drawRect (juce::Rectangle<float> (278, 88, 14, 14), 1.0f);
-    label ("Legato", 290, 85, 90, 20, juce::Colour (0xff585858), 12.0f);
-
-    drawPreviewSlider (g, font, 20, 280, "Pitch", 0.5f);
-    drawPreviewSlider (g, font, 100, 280, "Bend", 0.3f);
-    drawPreviewSlider (g, font, 340, 280, "Sat", 0.7f);
-    g.setColour (juce::Colour (0xff404040));
-    g.fillRect (180, 315, 115, 20);
-    g.fillRect (180, 405, 115, 20);
-    label ("Curve", 165, 290, 100, 20, juce::Colour (0xff585858), 12.0f);
-    label ("Mode", 175, 380, 100, 20, juce::Colour (0xff585858), 12.0f);
+    g.fillRect (346, 315, 90, 20);
+    g.fillRect (346, 405, 90, 20);
+    label ("Curve", 346, 290, 90, 20, juce::Colour (0xff585858), 12.0f);
+    label ("Mode", 346, 380, 90, 20, juce::Colour (0xff585858), 12.0f);
 
     {
         const auto pic = layout::envelopePicture;

@@ -1,13 +1,21 @@
 #include "RenderOptions.h"
 
 #include "presets/FactoryPresets.h"
+#include "processor/ParameterTable.h"
 
 #include <cstdlib>
 
 namespace
 {
-const juce::StringArray parameterIds { "sub", "boost", "gain", "speed", "spdOn", "pamt", "pspd", "pcurv", "stype", "attack",
-                                       "decay", "sust", "rel", "fade", "punch", "dark", "harm", "glide", "crush", "grit" };
+const juce::StringArray parameterIds = []
+{
+    juce::StringArray ids;
+
+    for (const auto& entry : ParameterTable::entries)
+        ids.add (entry.id);
+
+    return ids;
+}();
 
 // A whole text that is a finite number.
 std::optional<double> parseNumber (const juce::String& text)
