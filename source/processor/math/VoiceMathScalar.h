@@ -1,11 +1,12 @@
 #pragma once
 
-// sin, tanh and exp one value at a time: ports of the GNU C library's sinf,
-// tanhf (with expm1f) and expf (LGPL-2.1-or-later; tanhf and expm1f are
+// sin, tanh and exp one value at a time (and cos, tan and 10^x for the
+// filter designs): ports of the GNU C library's sinf, tanhf (with expm1f),
+// expf, cosf, tanf and powf (LGPL-2.1-or-later; tanhf, expm1f and tanf are
 // fdlibm's, under Sun's permissive notice), operation for operation, so every
-// result equals the library's for every input. sinf and expf are the library's
-// variants for processors with fused multiply-add: Fused::fma (a, b, c) must
-// give a * b + c rounded once. Included by the per-value file (an exact
+// result equals the library's for every input. sinf, cosf, expf and powf are
+// the library's variants for processors with fused multiply-add:
+// Fused::fma (a, b, c) must give a * b + c rounded once. Included by the per-value file (an exact
 // emulation) and by the vector kernel files (the instruction) for the values
 // their groups leave over; everything has internal linkage, so each file
 // keeps its own instructions.
@@ -114,16 +115,17 @@ inline double reduceLarge (std::uint32_t xi, int& n) noexcept
     xi = (xi & 0xffffff) | 0x800000;
     xi <<= shift;
 
-    std::uint64_t res0 = static_cast<std::uint32_t> (xi * bits[0]);
-    const auto res1 = static_cast<std::uint64_t> (xi) * bits[4];
-    const auto res2 = static_cast<std::uint64_t> (xi) * bits[8];
-    res0 = (res2 >> 32) | (res0 << 32);
-    res0 += res1;
+    // x 4/pi as a fixed-point number with two integer bits (mod 4).
+    std::uint64_t product = static_cast<std::uint32_t> (xi * bits[0]);
+    const auto middle = static_cast<std::uint64_t> (xi) * bits[4];
+    const auto low = static_cast<std::uint64_t> (xi) * bits[8];
+    product = (low >> 32) | (product << 32);
+    product += middle;
 
-    const auto quadrant = (res0 + (1ull << 61)) >> 62;
-    res0 -= quadrant << 62;
+    const auto quadrant = (product + (1ull << 61)) >> 62;
+    product -= quadrant << 62;
     n = static_cast<int> (quadrant);
-    return static_cast<double> (static_cast<std::int64_t> (res0)) * 0x1.921FB54442D18p-62;
+    return static_cast<double> (static_cast<std::int64_t> (product)) * 0x1.921FB54442D18p-62;
 }
 
 // The reduction for finite |y| from 2^-12 on.
