@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the artwork tool in build-artwork/ and renders the plug-in window's
-# background into assets/images/brumora_background.png. Pass --preview to also
+# background into assets/images/brumora_background.png, and at twice the size
+# into assets/images/brumora_background_2x.png. Pass --preview to also
 # write build-artwork/background_preview.png with stand-ins for the controls.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build-artwork
 output=assets/images/brumora_background.png
+output_2x=assets/images/brumora_background_2x.png
 preview=""
 
 for arg in "$@"; do
@@ -62,3 +64,7 @@ fi
 mkdir -p "$(dirname "$output")"
 "$tool" "$output" "${regular[0]}" "${bold[0]}" ${preview:+"$preview"}
 echo "make-artwork: wrote $output${preview:+ and $preview}"
+
+# The same design at twice the size, for windows scaled above 100 %.
+"$tool" --scale 2 "$output_2x" "${regular[0]}" "${bold[0]}"
+echo "make-artwork: wrote $output_2x"

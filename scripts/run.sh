@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and installs the plug-ins for the current user, plays a
-# self-check note through the built VST3, and renders a demo into out/: an 808
-# pattern and a line with slides and a bend with the default sound, and a pack
-# of every factory preset.
+# Sets up and builds only what the plug-ins and the renderer need, installs
+# the plug-ins for the current user, plays a self-check note, and renders a
+# demo into out/: an 808 pattern and a line with slides and a bend with the
+# default sound, and a pack of every factory preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --plugins-only
+bash scripts/build.sh --plugins-only
 
 build_dir=${BUILD_DIR:-build}
 artefacts="$build_dir/Brumora_artefacts/Release"
@@ -19,9 +19,8 @@ cp -r "$artefacts/VST3/Brumora.vst3" "$HOME/.vst3/"
 cp -r "$artefacts/LV2/Brumora.lv2" "$HOME/.lv2/"
 echo "run: standalone program at $(realpath "$artefacts/Standalone/Brumora")"
 
-echo "run: self-check render through the built VST3"
-"$build_dir/tests/BrumoraHostTests" --gtest_brief=1 \
-    --gtest_filter='Formats/PluginHost.RendersAFiniteAudibleNote/VST3'
+echo "run: self-check: one note through the plug-in's processor"
+"$build_dir/brumora-render" --notes C1 --out out/check
 
 echo "run: rendering the demo pattern and the slide line into out/demo"
 "$build_dir/brumora-render" --midi assets/demo/808-pattern.mid --out out/demo

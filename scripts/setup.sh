@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Quick when they
-# are already there; safe to run any number of times.
+# Installs the Debian packages the build and the tests need (with
+# --plugins-only, just what the plug-ins and the renderer need). Quick when
+# they are already there; safe to run any number of times.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
-          libgtest-dev libbenchmark-dev xvfb xauth
-          # the Windows cross-build and its tests under Wine
-          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
-          dpkg-dev xz-utils zip wine wine64
-          # the sanitizer builds and the fuzz targets
-          clang-14 libclang-rt-14-dev llvm-14)
+# The plug-ins and the renderer need only the first line; the tests, the
+# Windows cross-build and the sanitizer builds need the rest.
+packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
+               # the Windows cross-build, its installer and its tests under Wine
+               g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
+               dpkg-dev xz-utils zip nsis wine wine64
+               # the sanitizer builds and the fuzz targets
+               clang-14 libclang-rt-14-dev llvm-14)
+
+if [ "${1:-}" = "--plugins-only" ]; then
+    shift
+else
+    packages+=("${test_packages[@]}")
+fi
+
 packages+=("$@")
 
 missing=()

@@ -38,7 +38,7 @@ TEST (Editor, OpensShowingTheParameterValues)
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 1200);
     EXPECT_EQ (editor->getHeight(), 730);
-    EXPECT_FALSE (editor->isResizable());
+    EXPECT_TRUE (editor->isResizable());
 
     EXPECT_DOUBLE_EQ (editor->subKnob.slider.getValue(), 2.5);
     EXPECT_DOUBLE_EQ (editor->crushKnob.slider.getValue(), 0.75);
@@ -267,4 +267,116 @@ TEST (Editor, RendersTheWholeWindow)
     EXPECT_EQ (picture.getHeight(), 730);
 
     TestSupport::savePicture (picture, "editor");
+}
+
+// The window scales as one picture from 75 % to 200 %: every control keeps
+// its place in the design, and the size survives the project and becomes the
+// default for new windows on this machine.
+TEST (Editor, ScalesAsOnePicture)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> layout;
+
+    for (auto* child : editor->content.getChildren())
+        layout.emplace_back (child, child->getBounds());
+
+    for (const auto percent : { 75, 125, 150, 200 })
+    {
+        SCOPED_TRACE (percent);
+        editor->sizeBox.setSelectedId (percent, juce::sendNotificationSync);
+        EXPECT_EQ (editor->getWidth(), 12 * percent);
+        EXPECT_EQ (editor->getHeight(), 730 * percent / 100);
+        EXPECT_EQ (harness.processor.windowScale.load(), percent);
+
+        const auto scale = static_cast<float> (percent) / 100.0f;
+
+        for (const auto& [child, designBounds] : layout)
+        {
+            const auto shown = editor->getLocalArea (child, child->getLocalBounds().toFloat());
+            EXPECT_NEAR (shown.getX(), designBounds.getX() * scale, 1.0f) << child->getName();
+            EXPECT_NEAR (shown.getWidth(), designBounds.getWidth() * scale, 1.0f) << child->getName();
+        }
+
+        if (percent == 200)
+        {
+            editor->readPublishedValues();
+            TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-200");
+        }
+    }
+
+    editor->sizeBox.setSelectedId (75, juce::sendNotificationSync);
+    TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-75");
+
+    // The corner and the host keep the aspect ratio and the limits.
+    editor->getConstrainer()->setBoundsForComponent (editor.get(), { 0, 0, 3000, 1000 }, false, false, true, true);
+    EXPECT_LE (editor->getWidth(), 2400);
+    EXPECT_NEAR (static_cast<double> (editor->getWidth()) / editor->getHeight(), 1200.0 / 730.0, 0.01);
+
+    // The project keeps the size; a project from before opens at 100 %.
+    editor->sizeBox.setSelectedId (150, juce::sendNotificationSync);
+    juce::MemoryBlock state;
+    harness.processor.getStateInformation (state);
+    editor.reset();
+
+    ProcessorHarness other;
+    other.processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (openEditor (other.processor)->getWidth(), 1800);
+
+    const auto old = stateBlock (R"(<BrumoraState sub="2"/>)");
+    other.processor.setStateInformation (old.getData(), static_cast<int> (old.getSize()));
+    EXPECT_EQ (openEditor (other.processor)->getWidth(), 1200);
+
+    // A new instance on this machine opens at the size chosen last.
+    ProcessorHarness fresh;
+    fresh.processor.getWindowSettings().setFile (harness.presetFolder.getFile().getChildFile ("window.settings"));
+    EXPECT_EQ (openEditor (fresh.processor)->getWidth(), 1800);
+}
+
+// A settings file that is damaged, foreign, out of range or missing means
+// 100 %, and one that cannot be written changes nothing.
+TEST (Editor, WindowSettingsFallBackTo100Percent)
+{
+    juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto file = folder.getFile().getChildFile ("window.settings");
+    WindowSettings settings;
+    settings.setFile (file);
+
+    struct Case
+    {
+        const char* content;
+        int expected;
+    };
+
+    const Case cases[] = {
+        { "<BrumoraSettings windowSize=\"125\"/>", 125 },
+        { "<BrumoraSettings windowSize=\"500\"/>", 100 },
+        { "<BrumoraSettings windowSize=\"nan\"/>", 100 },
+        { "<BrumoraSettings windowSize=\"1", 100 },
+        { "<Other windowSize=\"150\"/>", 100 },
+        { "\xff\xfe\x00garbage", 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.content);
+        file.replaceWithText (c.content);
+        EXPECT_EQ (settings.loadDefaultScale(), c.expected);
+    }
+
+    file.deleteFile();
+    EXPECT_EQ (settings.loadDefaultScale(), 100);
+
+    settings.saveDefaultScale (150);
+    EXPECT_EQ (settings.loadDefaultScale(), 150);
+
+    // A file standing where the folder should be: nothing written, no error.
+    const auto blocked = folder.getFile().getChildFile ("in the way");
+    blocked.replaceWithText ("x");
+    settings.setFile (blocked.getChildFile ("window.settings"));
+    settings.saveDefaultScale (200);
+    EXPECT_EQ (settings.loadDefaultScale(), 100);
+    folder.getFile().deleteRecursively();
 }

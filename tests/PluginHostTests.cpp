@@ -400,6 +400,20 @@ TEST_P (PluginHost, EditorOpensInTheHost)
     EXPECT_GT (screen.getPixelAt (200, 170).getBrightness(), 0.7f);
 #endif
 
+    // The host resizes the window; the picture scales with it.
+    editor->setSize (900, 548);
+    runHostFor (*loaded.instance, 800);
+    EXPECT_EQ (editor->getWidth(), 900);
+
+#if JUCE_LINUX
+    const auto small = captureScreen ({ 0, 0, 900, 548 });
+    ASSERT_TRUE (small.isValid());
+    TestSupport::savePicture (small, "host-editor-75");
+    EXPECT_LT (small.getPixelAt (450, 15).getBrightness(), 0.3f);
+    EXPECT_GT (small.getPixelAt (150, 128).getBrightness(), 0.7f);
+    EXPECT_LT (small.getPixelAt (450, 400).getBrightness(), 0.3f) << "the wave display, where the design puts it";
+#endif
+
     editor.reset();
     loaded.instance->releaseResources();
 }

@@ -6,6 +6,7 @@ ProcessorHarness::ProcessorHarness (double rate, int block, int channels)
       numChannels (channels)
 {
     processor.getPresetStore().setFolder (presetFolder.getFile());
+    processor.getWindowSettings().setFile (presetFolder.getFile().getChildFile ("window.settings"));
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 }

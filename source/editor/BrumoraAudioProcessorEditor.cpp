@@ -1,6 +1,5 @@
 #include "BrumoraAudioProcessorEditor.h"
 
-#include "BinaryData.h"
 #include "ReadoutText.h"
 #include "processor/ParameterTable.h"
 
@@ -54,12 +53,6 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     presetNameEditor.setColour (juce::TextEditor::highlightColourId, barTextBlack);
     presetNameEditor.setTextToShowWhenEmpty ("Type Preset Name", barTextBlack);
 
-    setSize (1200, 730);
-    setResizable (false, false);
-    // The artwork covers the whole window, so it is kept without an alpha
-    // channel: drawing it is a plain copy, and nothing behind the window is drawn.
-    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize)
-                          .convertedToFormat (juce::Image::RGB);
     setOpaque (true);
 
     versionCaption.setText ("Version:", juce::dontSendNotification);
@@ -134,11 +127,32 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     scopeComponent.toBack();
     addKeyboard();
 
+    addSizeMenu();
+
     updateControlsFromParameters();
     refreshUserPresetList();
     showPresetName (audioProcessor.getCurrentPresetName().isNotEmpty() ? audioProcessor.getCurrentPresetName() : juce::String ("DEFAULT"));
 
-    resized();
+    layOutControls();
+
+    // Every control moves into the scaled content, in the order it was added.
+    for (auto* child : juce::Array<juce::Component*> (getChildren()))
+        content.addChildComponent (child);
+
+    addAndMakeVisible (content);
+
+    // Resizable at a fixed aspect ratio, by the corner and by the host.
+    setResizable (true, true);
+    getConstrainer()->setFixedAspectRatio (static_cast<double> (WindowContent::designWidth) / WindowContent::designHeight);
+    getConstrainer()->setSizeLimits (WindowContent::designWidth * WindowSettings::smallestScale / 100, WindowContent::designHeight * WindowSettings::smallestScale / 100,
+                                     WindowContent::designWidth * WindowSettings::largestScale / 100, WindowContent::designHeight * WindowSettings::largestScale / 100);
+
+    auto scale = audioProcessor.windowScale.load();
+
+    if (scale == 0)
+        scale = audioProcessor.getWindowSettings().loadDefaultScale();
+
+    showAtScale (scale);
 
     audioProcessor.addChangeListener (this);
     scopeComponent.onFrame = [this]
@@ -183,17 +197,60 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
+// Only a rounding sliver at the window's edge is not covered by the content.
 void BrumoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid() && backgroundImage.getBounds() == getLocalBounds())
-        g.drawImageAt (backgroundImage, 0, 0);
-    else if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    else
-        g.fillAll (juce::Colour (0xff000000));
+    g.fillAll (juce::Colours::black);
 }
 
+// The content shows the design at the window's size; the wave display takes
+// the artwork behind it at the same sharpness.
 void BrumoraAudioProcessorEditor::resized()
+{
+    const auto scale = static_cast<float> (getWidth()) / static_cast<float> (WindowContent::designWidth);
+    content.setScale (scale);
+    scopeComponent.setBackdrop (content.backgroundFor (scopeComponent.getBounds()));
+
+    const auto percent = WindowSettings::usableScale (scale * 100.0f);
+    audioProcessor.windowScale = percent;
+    sizeBox.setSelectedId (sizeChoices.contains (percent) ? percent : 0, juce::dontSendNotification);
+
+    if (! sizeChoices.contains (percent))
+        sizeBox.setText (juce::String (percent) + " %", juce::dontSendNotification);
+}
+
+void BrumoraAudioProcessorEditor::showAtScale (int percent)
+{
+    const auto scale = WindowSettings::usableScale (percent);
+    setSize (WindowContent::designWidth * scale / 100, WindowContent::designHeight * scale / 100);
+    resized();
+}
+
+// A small menu in the footer with the usual window sizes; a size chosen is
+// also the default for new windows on this machine.
+void BrumoraAudioProcessorEditor::addSizeMenu()
+{
+    for (const auto percent : sizeChoices)
+        sizeBox.addItem (juce::String (percent) + " %", percent);
+
+    sizeBox.onChange = [this]
+    {
+        if (const auto percent = sizeBox.getSelectedId(); percent > 0)
+        {
+            showAtScale (percent);
+            audioProcessor.getWindowSettings().saveDefaultScale (percent);
+        }
+    };
+
+    sizeCaption.setText ("Size:", juce::dontSendNotification);
+    sizeCaption.setFont (juce::Font (10.0f));
+    sizeCaption.setJustificationType (juce::Justification::right);
+    sizeCaption.setColour (juce::Label::textColourId, barTextBlack);
+    addAndMakeVisible (sizeCaption);
+    addAndMakeVisible (sizeBox);
+}
+
+void BrumoraAudioProcessorEditor::layOutControls()
 {
     struct Placement
     {
@@ -269,13 +326,14 @@ void BrumoraAudioProcessorEditor::resized()
     polarityCaption.setBounds (965, 565, 100, 15);
 
     scopeComponent.setBounds (20, 440, 1160, 130);
-    scopeComponent.setBackdrop (backgroundImage.getClippedImage (scopeComponent.getBounds()));
 
     if (keyboardComponent != nullptr)
         keyboardComponent->setBounds (20, 590, 1160, 100);
 
     versionCaption.setBounds (15, 699, 400, 30);
     versionText.setBounds (85, 699, 400, 30);
+    sizeCaption.setBounds (930, 704, 50, 20);
+    sizeBox.setBounds (985, 704, 85, 20);
 }
 
 void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText)
@@ -528,6 +586,9 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
 void BrumoraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     updateControlsFromParameters();
+
+    if (const auto scale = audioProcessor.windowScale.load(); scale > 0 && scale != WindowSettings::usableScale (getWidth() * 100.0 / WindowContent::designWidth))
+        showAtScale (scale);
 
     if (const auto name = audioProcessor.getCurrentPresetName(); name.isNotEmpty())
         showPresetName (name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowContent.h"
 #include "look/AnimatedBar.h"
 #include "look/CustomLookAndFeel.h"
 #include "look/EnvelopeVisualizerComponent.h"
@@ -36,6 +37,9 @@ public:
     void updateControlsFromParameters();
     void updateEnvelopeView();
     void updateSpeedKnobEnabled();
+
+    // Shows the window at a size in percent of its design (75 to 200).
+    void showAtScale (int percent);
 
     // Takes what the blocks published since the last frame: the samples for
     // the wave display and the latest readouts. Run by the display's timer.
@@ -84,13 +88,13 @@ public:
     // attachment goes before its control and the look-and-feels after every
     // component that uses them.
     BrumoraAudioProcessor& audioProcessor;
+    WindowContent content;
     juce::Label currentPresetLabel;
     CustomLookAndFeel customLookAndFeel;
     std::unique_ptr<HoverPreviewLF> presetPreviewLookAndFeel;
     juce::LookAndFeel_V4 smallCaptionLookAndFeel;
     std::unique_ptr<RoundedMidiKeyboardComponent> keyboardComponent;
     juce::StringArray userPresetPaths;
-    juce::Image backgroundImage;
 
     juce::Label versionCaption, versionText;
     juce::Label basicTitle, pitchTitle, envelopeTitle;
@@ -116,12 +120,17 @@ public:
     juce::ComboBox userPresetBox;
     juce::Label presetMessage; // why the last save failed, empty after a good one
 
+    juce::Label sizeCaption;
+    juce::ComboBox sizeBox;
+
     AnimatedBar animatedBar;
     ScopeComponent scopeComponent;
     EnvelopeVisualizerComponent envelopeView;
 
 private:
     void timerCallback() override;
+    void layOutControls();
+    void addSizeMenu();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
     void addKnob (Knob& knob, const char* parameterId);
@@ -136,6 +145,7 @@ private:
     int indexOfUserPreset (const juce::String& name) const;
 
     bool testRunning = false;
+    const juce::Array<int> sizeChoices { 75, 100, 125, 150, 200 };
     std::vector<float> publishedSamples = std::vector<float> (4096);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessorEditor)

@@ -143,8 +143,10 @@ juce::Path ScopeComponent::createWavePath (float w, float h, float currentLevel,
 
 void ScopeComponent::paint (juce::Graphics& g)
 {
-    if (backdrop.isValid())
+    if (backdrop.isValid() && backdrop.getWidth() == getWidth())
         g.drawImageAt (backdrop, 0, 0);
+    else if (backdrop.isValid())
+        g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     else
         g.fillAll (juce::Colours::black);
 

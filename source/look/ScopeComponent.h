@@ -20,8 +20,8 @@ public:
     void pushSamples (const float* samples, int numSamples);
     void setScopeSize (int width);
 
-    // The artwork behind the display, drawn by the display itself so that its
-    // frames never repaint the window behind it.
+    // The artwork behind the display (at any multiple of its size), drawn by
+    // the display itself so that its frames never repaint the window behind it.
     void setBackdrop (const juce::Image& image);
 
     // Runs at the start of every frame, before the wave is drawn: where the

@@ -3,6 +3,7 @@
 #include "EditorBridge.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
+#include "platform/WindowSettings.h"
 #include "presets/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,6 +77,9 @@ public:
     // What blocks hand an open window; the window attaches itself once built.
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
+    // The window size this machine opens new windows at.
+    WindowSettings& getWindowSettings() noexcept { return windowSettings; }
+
     // The user preset files, shared by every window of this instance.
     UserPresetStore& getPresetStore() noexcept { return presetStore; }
 
@@ -113,6 +117,10 @@ public:
 
     std::atomic<bool> testNoteRequested { false };
     std::atomic<bool> restartRequested { false };
+
+    // The window's size in percent, kept in the project; 0 until a window or
+    // a project sets it.
+    std::atomic<int> windowScale { 0 };
     std::atomic<int> lastNoteNumber { 0 };
     std::atomic<bool> engineReady { false };
 
@@ -124,6 +132,7 @@ private:
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
 
     UserPresetStore presetStore;
+    WindowSettings windowSettings;
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     juce::String displayedPresetName;

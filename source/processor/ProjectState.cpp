@@ -8,6 +8,7 @@ namespace
 {
 const juce::Identifier stateTag { "BrumoraState" };
 const juce::Identifier presetNameAttribute { "presetName" };
+const juce::Identifier windowSizeAttribute { "windowSize" };
 
 } // namespace
 
@@ -28,6 +29,9 @@ std::unique_ptr<juce::XmlElement> write (const BrumoraAudioProcessor& processor)
         else
             state->setAttribute (entry.stateAttribute, juce::roundToInt (plain));
     }
+
+    if (const auto scale = processor.windowScale.load(); scale > 0)
+        state->setAttribute (windowSizeAttribute, scale);
 
     return state;
 }
@@ -57,6 +61,8 @@ bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
+    // Projects saved before the window could scale open at 100 %.
+    processor.windowScale = WindowSettings::usableScale (XmlInput::readNumber (state, windowSizeAttribute.toString(), 100.0));
     processor.setCurrentPresetName (state.getStringAttribute (presetNameAttribute));
     return true;
 }

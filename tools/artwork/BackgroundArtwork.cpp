@@ -512,12 +512,16 @@ void drawDestructorTitle (juce::Graphics& g, const Fonts& fonts)
     g.drawText ("DESTRUCTOR 808", r, juce::Justification::centredLeft, false);
 }
 
-juce::Image renderBackground (const Fonts& fonts)
+// The window's 1200 x 730 design, drawn at the given multiple of its size:
+// shapes and text stay sharp, the grain and the soft shadows are enlarged.
+juce::Image renderBackground (const Fonts& fonts, int scale)
 {
-    juce::Image image (juce::Image::ARGB, imageWidth, imageHeight, true);
+    juce::Image image (juce::Image::ARGB, imageWidth * scale, imageHeight * scale, true);
     const auto grain = createBrushedGrain (imageWidth, imageHeight);
 
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     drawChassis (g, grain);
 
@@ -730,9 +734,19 @@ int fail (const juce::String& message)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 4 && argc != 5)
+    // An optional "--scale N" first renders the design at N times its size.
+    auto scale = 1;
+
+    if (argc > 2 && juce::String (argv[1]) == "--scale")
     {
-        std::cerr << "usage: BrumoraArtwork <output.png> <regular.ttf> <bold.ttf> [preview.png]" << std::endl;
+        scale = juce::String (argv[2]).getIntValue();
+        argc -= 2;
+        argv += 2;
+    }
+
+    if ((argc != 4 && argc != 5) || scale < 1 || scale > 4)
+    {
+        std::cerr << "usage: BrumoraArtwork [--scale 1-4] <output.png> <regular.ttf> <bold.ttf> [preview.png]" << std::endl;
         return 2;
     }
 
@@ -751,12 +765,12 @@ int main (int argc, char* argv[])
     if (fonts.bold == nullptr)
         return fail ("cannot load the bold font " + juce::String (argv[3]));
 
-    const auto background = renderBackground (fonts);
+    const auto background = renderBackground (fonts, scale);
 
     if (! writePng (background, output))
         return fail ("cannot write " + output.getFullPathName());
 
-    if (argc == 5)
+    if (argc == 5 && scale == 1)
     {
         const auto preview = cwd.getChildFile (argv[4]);
 
