@@ -165,8 +165,9 @@ TEST (Accessibility, TooltipAndFocusOutlinePictures)
     EXPECT_TRUE (slider.hasKeyboardFocus (false));
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "focus-outline");
 
+    // Captured at once: the tooltip's own timer hides it again when the mouse
+    // is not over the control.
     editor->tooltipWindow->displayTip (slider.getScreenBounds().getCentre(), slider.getTooltip());
-    TestSupport::runMessageLoopFor (200);
     EXPECT_TRUE (editor->tooltipWindow->isVisible());
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "tooltip");
 }
