@@ -181,7 +181,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
                 if (! number)
                     return fail ("the values of " + id + " must be finite numbers, not \"" + item.trim() + "\"");
 
-                if (*number < entry->minimum || *number > entry->maximum)
+                if (static_cast<float> (*number) < entry->minimum || static_cast<float> (*number) > entry->maximum)
                     return fail ("the values of " + id + " must be from " + juce::String (entry->minimum) + " to " + juce::String (entry->maximum));
 
                 options.sweepValues.add (*number);
