@@ -7,8 +7,9 @@
 namespace
 {
 // The console report, followed by how many times faster the plug-in's engine
-// is than the per-sample reference on the same settings, and what blocks of
-// 32 cost against blocks of 512.
+// is than the per-sample reference on the same settings, what blocks of 32
+// cost against blocks of 512, and what the per-value math costs against the
+// AVX2 kernels.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -31,12 +32,17 @@ public:
             const auto engine = find (std::string ("Engine_") + settings + "/512");
             const auto engine32 = find (std::string ("Engine_") + settings + "/32");
             const auto reference = find (std::string ("Reference_") + settings + "/512");
+            const auto avx2 = find (std::string ("EngineAvx2Math_") + settings + "/512");
+            const auto perValue = find (std::string ("EnginePerValueMath_") + settings + "/512");
 
             if (engine > 0.0 && reference > 0.0)
                 std::cout << settings << ": " << reference / engine << " times faster than the per-sample reference\n";
 
             if (engine > 0.0 && engine32 > 0.0)
                 std::cout << settings << ": blocks of 32 cost " << engine32 / engine << " times blocks of 512 per sample\n";
+
+            if (avx2 > 0.0 && perValue > 0.0)
+                std::cout << settings << ": the per-value math costs " << perValue / avx2 << " times the AVX2 kernels\n";
         }
     }
 

@@ -1,4 +1,5 @@
 #include "processor/BrumoraAudioProcessor.h"
+#include "processor/math/VoiceMath.h"
 #include "reference/EngineDriver.h"
 #include "reference/ReferenceVoiceEngine.h"
 
@@ -84,13 +85,35 @@ void renderReference (benchmark::State& state, const Settings& settings)
     reportPerSample (state, blockSize);
 }
 
+// The plug-in with one math kernel forced: the AVX2 kernels, or sin, tanh
+// and exp one value at a time as on a processor without AVX2.
+void renderPluginWithKernel (benchmark::State& state, const Settings& settings, VoiceMath::Kernel kernel)
+{
+    if (! VoiceMath::use (kernel))
+    {
+        state.SkipWithError ("this processor lacks the kernel");
+        return;
+    }
+
+    renderPlugin (state, settings);
+    VoiceMath::use (VoiceMath::fastest());
+}
+
 void Engine_Defaults (benchmark::State& state) { renderPlugin (state, defaults); }
 void Engine_EveryStageOn (benchmark::State& state) { renderPlugin (state, everyStageOn); }
+void EngineAvx2Math_Defaults (benchmark::State& state) { renderPluginWithKernel (state, defaults, VoiceMath::Kernel::avx2); }
+void EngineAvx2Math_EveryStageOn (benchmark::State& state) { renderPluginWithKernel (state, everyStageOn, VoiceMath::Kernel::avx2); }
+void EnginePerValueMath_Defaults (benchmark::State& state) { renderPluginWithKernel (state, defaults, VoiceMath::Kernel::perValue); }
+void EnginePerValueMath_EveryStageOn (benchmark::State& state) { renderPluginWithKernel (state, everyStageOn, VoiceMath::Kernel::perValue); }
 void Reference_Defaults (benchmark::State& state) { renderReference (state, defaults); }
 void Reference_EveryStageOn (benchmark::State& state) { renderReference (state, everyStageOn); }
 } // namespace
 
 BENCHMARK (Engine_Defaults)->Arg (512)->Arg (32);
 BENCHMARK (Engine_EveryStageOn)->Arg (512)->Arg (32);
+BENCHMARK (EngineAvx2Math_Defaults)->Arg (512);
+BENCHMARK (EngineAvx2Math_EveryStageOn)->Arg (512);
+BENCHMARK (EnginePerValueMath_Defaults)->Arg (512);
+BENCHMARK (EnginePerValueMath_EveryStageOn)->Arg (512);
 BENCHMARK (Reference_Defaults)->Arg (512);
 BENCHMARK (Reference_EveryStageOn)->Arg (512);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows x64 VST3, the Standalone and the test programs with
-# MinGW-w64, then zips the VST3 bundle as the release artefact.
+# Cross-builds the Windows x64 VST3, the Standalone, the test programs and the
+# engine benchmark with MinGW-w64, then zips the VST3 bundle as the release
+# artefact.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ echo "build-windows: configuring $build_dir"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw/toolchain-x86_64-w64-mingw32.cmake" \
     -DBRUMORA_MINGW_SYSROOT="$build_dir/mingw-sysroot" \
-    -DBRUMORA_BUILD_BENCHMARKS=OFF >/dev/null
+    -DBRUMORA_BUILD_BENCHMARKS=ON >/dev/null
 
 echo "build-windows: compiling"
 cmake --build "$build_dir" --parallel "$(nproc)"

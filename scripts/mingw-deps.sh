@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds static MinGW-w64 libpng and libjpeg-turbo from Debian's own source
-# packages into a sysroot inside the Windows build folder. Quick when the
+# Builds static MinGW-w64 libpng, libjpeg-turbo and Google Benchmark from
+# Debian's own source packages into a sysroot inside the Windows build folder. Quick when the
 # sysroot is already complete. Leaves the machine's apt configuration alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +10,14 @@ sysroot="$build_dir/mingw-sysroot"
 work="$build_dir/mingw-deps"
 toolchain="$PWD/cmake/mingw/toolchain-x86_64-w64-mingw32.cmake"
 
-if [ -f "$sysroot/.complete" ]; then
+# The marker names what the sysroot holds; an older one is rebuilt.
+marker="$sysroot/.complete-png-jpeg-benchmark"
+if [ -f "$marker" ]; then
     echo "mingw-deps: sysroot ready at $sysroot"
     exit 0
 fi
 
-echo "mingw-deps: fetching Debian sources of libpng and libjpeg-turbo"
+echo "mingw-deps: fetching Debian sources of libpng, libjpeg-turbo and benchmark"
 rm -rf "$work" "$sysroot"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src" "$sysroot"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
@@ -29,7 +31,7 @@ apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list"
              -o "Dir::Cache=$work/apt/cache"
              -o "APT::Sandbox::User=root")
 apt-get "${apt_options[@]}" -qq update
-(cd "$work/src" && apt-get "${apt_options[@]}" -qq source libpng1.6 libjpeg-turbo >/dev/null)
+(cd "$work/src" && apt-get "${apt_options[@]}" -qq source libpng1.6 libjpeg-turbo benchmark >/dev/null)
 
 cmake_cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
              -DCMAKE_INSTALL_PREFIX="$sysroot" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
@@ -49,5 +51,15 @@ cmake -S "$png_src" -B "$work/build-png" "${cmake_cross[@]}" \
     -DZLIB_USE_STATIC_LIBS=ON >/dev/null
 cmake --build "$work/build-png" --target install >/dev/null
 
-touch "$sysroot/.complete"
+echo "mingw-deps: building Google Benchmark"
+benchmark_src=$(find "$work/src" -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
+# Debian's patches stop the library reading its version from Git tags; it
+# comes from the folder name instead, as Debian's own build passes it.
+cmake -S "$benchmark_src" -B "$work/build-benchmark" "${cmake_cross[@]}" -DGIT_VERSION="${benchmark_src##*/benchmark-}" \
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+    -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF \
+    -DBUILD_SHARED_LIBS=OFF -Wno-dev >/dev/null
+cmake --build "$work/build-benchmark" --target install >/dev/null
+
+touch "$marker"
 echo "mingw-deps: sysroot ready at $sysroot"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests the Windows build under Wine: the VST3 module's exports and imports,
-# the in-process tests, and the plug-in loaded by a Windows VST3 host.
+# its vector code, the in-process tests, and the plug-in loaded by a Windows
+# VST3 host; then measures the engine under Wine beside the Linux build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,20 @@ for binary in "$module" "$build_dir/tests/BrumoraTests.exe" "$build_dir/tests/Br
     done
 done
 
+# MinGW keeps the stack only 16-byte aligned: an aligned 256- or 512-bit move
+# to or from a stack slot faults whenever the slot is not 32-byte aligned.
+windows_benchmark="$build_dir/benchmarks/BrumoraBenchmarks.exe"
+for binary in "$module" "$build_dir/tests/BrumoraTests.exe" "$windows_benchmark"; do
+    echo "test-windows: checking $(basename "$binary") for aligned vector moves on the stack"
+    aligned=$(x86_64-w64-mingw32-objdump -d --no-show-raw-insn "$binary" \
+        | grep -E 'vmov(aps|apd|dqa|dqa32|dqa64)[[:space:]].*%[yz]mm' | grep -E '\(%r(sp|bp)' | head -n 5 || true)
+    if [ -n "$aligned" ]; then
+        echo "test-windows: $(basename "$binary") moves vectors to or from the stack with aligned moves:" >&2
+        echo "$aligned" >&2
+        exit 1
+    fi
+done
+
 export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -53,9 +68,17 @@ xvfb-run -a bash -c '
         status=1
     fi
     wine "$1/tests/BrumoraHostTests.exe" --gtest_brief=1 || status=1
+    # The engine benchmark: a figure, never a pass or fail.
+    echo "test-windows: engine cost under Wine"
+    wine "$2" --benchmark_filter="^Engine" --benchmark_min_time=0.5 || status=1
     wineserver -k || true
     exit $status
-' wine-tests "$build_dir"
+' wine-tests "$build_dir" "$windows_benchmark"
+linux_benchmark="${BUILD_DIR:-build}/benchmarks/BrumoraBenchmarks"
+if [ -x "$linux_benchmark" ]; then
+    echo "test-windows: engine cost on Linux, for comparison"
+    xvfb-run -a "$linux_benchmark" --benchmark_filter="^Engine" --benchmark_min_time=0.5
+fi
 echo "test-windows: window pictures in $build_dir/tests/pictures"
 
 # The setup program, in a Wine prefix of its own.

@@ -137,6 +137,11 @@ TEST (Accessibility, ArrowKeysMoveTheBarAndTheHostLearnsOfIt)
 
     EXPECT_FALSE (slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::commandModifier, 0))) << "the host's shortcuts pass";
     harness.processor.removeListener (&host);
+
+    // Enter presses a button.
+    EXPECT_TRUE (static_cast<juce::Component&> (editor->testButton).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    TestSupport::runPostedCalls();
+    EXPECT_TRUE (editor->isTestRunning());
 }
 
 // Pictures for a developer to look at: a tooltip, and the focus outline.

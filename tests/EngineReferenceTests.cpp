@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "processor/math/VoiceMath.h"
 #include "reference/EngineDriver.h"
 #include "reference/ReferenceVoiceEngine.h"
 
@@ -16,16 +17,6 @@ juce::File referenceDir()
 {
     return juce::File (BRUMORA_TEST_DATA_DIR).getChildFile ("engine");
 }
-
-// The reference was rendered with the GNU C library's single-precision sin,
-// tanh and exp. Other C libraries (MinGW's, under Wine) round some results the
-// other way in the last bit, which moves a phase wrap now and then and the
-// recursive filters carry on: there the renders must agree to within -66 dB.
-#if defined(__GLIBC__)
-constexpr float allowedDifference = 0.0f;
-#else
-constexpr float allowedDifference = 5.0e-4f;
-#endif
 
 std::vector<float> readFloats (const juce::File& file)
 {
@@ -48,7 +39,7 @@ struct Scenario
 
 using Renderer = std::function<std::vector<float> (const Scenario&)>;
 
-void expectEveryScenario (const Renderer& render, float allowedDifference)
+void expectEveryScenario (const Renderer& render)
 {
     const auto manifest = juce::JSON::parse (referenceDir().getChildFile ("manifest.json"));
     auto* scenarios = manifest["scenarios"].getDynamicObject();
@@ -80,10 +71,7 @@ void expectEveryScenario (const Renderer& render, float allowedDifference)
         for (size_t i = 0; i < actual.size(); ++i)
         {
             const auto expected = scenario.expected[i];
-            const auto differs = allowedDifference == 0.0f ? std::memcmp (&expected, &actual[i], sizeof (float)) != 0
-                                                           : ! (std::abs (expected - actual[i]) <= allowedDifference);
-
-            if (differs)
+            if (std::memcmp (&expected, &actual[i], sizeof (float)) != 0)
             {
                 first = juce::jmin (first, i);
                 ++mismatches;
@@ -112,20 +100,28 @@ TEST (EngineReference, PerSampleEngineMatchesEveryScenarioBitForBit)
                                      notes.push_back ({ e.position, e.note });
 
                              return driver.render (s.numSamples, notes);
-                         },
-                         allowedDifference);
+                         });
 }
 
-TEST (EngineReference, PluginMatchesEveryScenario)
+// With each math kernel this processor runs, forced one by one.
+TEST (EngineReference, PluginMatchesEveryScenarioBitForBitWithEveryKernel)
 {
-    expectEveryScenario ([] (const Scenario& s)
-                         {
-                             ProcessorHarness harness (s.sampleRate, s.blockSize);
+    for (const auto kernel : { VoiceMath::Kernel::perValue, VoiceMath::Kernel::avx2, VoiceMath::Kernel::avx512 })
+    {
+        if (! VoiceMath::use (kernel))
+            continue;
 
-                             for (const auto& [id, value] : s.params)
-                                 harness.set (id, value);
+        SCOPED_TRACE ("kernel " + std::to_string (static_cast<int> (kernel)));
+        expectEveryScenario ([] (const Scenario& s)
+                             {
+                                 ProcessorHarness harness (s.sampleRate, s.blockSize);
 
-                             return harness.render (s.numSamples, s.events);
-                         },
-                         allowedDifference);
+                                 for (const auto& [id, value] : s.params)
+                                     harness.set (id, value);
+
+                                 return harness.render (s.numSamples, s.events);
+                             });
+    }
+
+    VoiceMath::use (VoiceMath::fastest());
 }

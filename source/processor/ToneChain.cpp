@@ -1,6 +1,6 @@
 #include "ToneChain.h"
 
-#include "VoiceMath.h"
+#include "math/VoiceMath.h"
 
 namespace
 {
@@ -66,7 +66,7 @@ void ToneChain::beginBlock()
     // redesigned only when the value moves.
     if (dark != shelfDark)
     {
-        const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * dark);
+        const auto shelfGain = FilterDesign::decibelsToGain (-2.0f * dark);
         FilterDesign::lowShelf (output.shelf, currentSampleRate, 150.0f, shelfGain);
         shelfDark = dark;
     }
@@ -294,7 +294,7 @@ void ToneChain::processCrushAndTail (float* x, int numSamples)
 // with a hard ceiling below full scale.
 void ToneChain::processOutput (float* x, int numSamples)
 {
-    const auto normalisation = std::tanh (1.1f);
+    const auto normalisation = VoiceMath::tanh (1.1f);
 
     for (int i = 0; i < numSamples; ++i)
         x[i] = juce::jlimit (-0.97f, 0.97f, saturated[i] / normalisation);

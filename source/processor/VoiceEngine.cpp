@@ -1,7 +1,7 @@
 #include "VoiceEngine.h"
 
 #include "MidiEvents.h"
-#include "VoiceMath.h"
+#include "math/VoiceMath.h"
 
 namespace
 {

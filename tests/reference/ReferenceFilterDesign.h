@@ -1,15 +1,18 @@
 #pragma once
 
+#include "processor/FilterDesign.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Second-order designs written into the filter's own coefficient object, so a
 // redesign never allocates (the dark shelf is redesigned on the audio thread
 // every block). Every cutoff is kept below 0.45 of the sample rate: at low
-// sample rates a design at or above Nyquist would be unstable.
+// sample rates a design at or above Nyquist would be unstable. The
+// coefficients are the plug-in's (the framework's formulas on the engine's
+// own math).
 namespace ReferenceFilterDesign
 {
 using Filter = juce::dsp::IIR::Filter<float>;
-using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 constexpr float butterworthQ = 0.707f;
 
@@ -28,16 +31,16 @@ inline void passThrough (Filter& filter)
 
 inline void lowPass (Filter& filter, double sampleRate, float frequency)
 {
-    *filter.coefficients = Designs::makeLowPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
+    *filter.coefficients = FilterDesign::lowPassCoefficients (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
 }
 
 inline void highPass (Filter& filter, double sampleRate, float frequency)
 {
-    *filter.coefficients = Designs::makeHighPass (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
+    *filter.coefficients = FilterDesign::highPassCoefficients (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ);
 }
 
 inline void lowShelf (Filter& filter, double sampleRate, float frequency, float gainFactor)
 {
-    *filter.coefficients = Designs::makeLowShelf (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ, gainFactor);
+    *filter.coefficients = FilterDesign::lowShelfCoefficients (sampleRate, limitCutoff (sampleRate, frequency), butterworthQ, gainFactor);
 }
 } // namespace ReferenceFilterDesign

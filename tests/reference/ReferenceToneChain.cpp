@@ -1,6 +1,7 @@
 #include "ReferenceToneChain.h"
 
 #include "ReferenceFilterDesign.h"
+#include "processor/math/VoiceMath.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ void ReferenceToneChain::prepare (double sampleRate)
 
 void ReferenceToneChain::beginBlock()
 {
-    const auto shelfGain = juce::Decibels::decibelsToGain (-2.0f * readPlain (parameters.dark));
+    const auto shelfGain = FilterDesign::decibelsToGain (-2.0f * readPlain (parameters.dark));
     ReferenceFilterDesign::lowShelf (darkShelf, currentSampleRate, 150.0f, shelfGain);
 }
 
@@ -63,7 +64,7 @@ float ReferenceToneChain::processGrit (float x)
     if (! (amount > 0.0001f))
         return x;
 
-    const auto h = gritHighPass.processSample (std::tanh ((8.0f * amount + 2.0f) * x));
+    const auto h = gritHighPass.processSample (VoiceMath::tanh ((8.0f * amount + 2.0f) * x));
     return (1.0f - 0.7f * amount) * x + 0.7f * amount * h;
 }
 
@@ -74,14 +75,14 @@ float ReferenceToneChain::processPunch (float x) const
     if (! (amount > 0.001f))
         return x;
 
-    return x + amount * (std::tanh (2.2f * x) - x);
+    return x + amount * (VoiceMath::tanh (2.2f * x) - x);
 }
 
 // Always on: the saturated 80-300 Hz band thickens the body of the note.
 float ReferenceToneChain::processBody (float x)
 {
     const auto band = bodyHighPass.processSample (x);
-    return x + 0.25f * bodyLowPass.processSample (std::tanh (4.0f * band));
+    return x + 0.25f * bodyLowPass.processSample (VoiceMath::tanh (4.0f * band));
 }
 
 // Ring-modulated and noise-excited texture above 1200 Hz.
@@ -96,7 +97,7 @@ float ReferenceToneChain::processDark (float x)
     const auto lo = x - hi;
 
     const auto p = darkOscPhase;
-    const auto ring = std::sin (p) + 0.5f * std::sin (2.0f * p);
+    const auto ring = VoiceMath::sin (p) + 0.5f * VoiceMath::sin (2.0f * p);
     darkOscPhase += twoPi * 5600.0f / static_cast<float> (currentSampleRate);
 
     if (darkOscPhase > twoPi)
@@ -126,14 +127,14 @@ float ReferenceToneChain::processCrush (float x)
         crushHeld = x;
 
     auto m = crushHeld + (2.0f * crushRandom.nextFloat() - 1.0f) * (0.00001f + (0.03f - 0.00001f) * amount);
-    m = m + amount * (std::tanh ((10.0f * amount + 2.0f) * m) - m);
+    m = m + amount * (VoiceMath::tanh ((10.0f * amount + 2.0f) * m) - m);
 
     crushLfoPhase += static_cast<float> (juce::MathConstants<double>::twoPi * (40.0 * amount + 20.0) / currentSampleRate);
 
     if (crushLfoPhase > twoPi)
         crushLfoPhase -= twoPi;
 
-    const auto wobbled = m * (0.6f + 0.4f * std::sin (crushLfoPhase));
+    const auto wobbled = m * (0.6f + 0.4f * VoiceMath::sin (crushLfoPhase));
     const auto blend = amount * amount;
     return (1.0f - blend) * x + blend * crushLowPass.processSample (wobbled);
 }
@@ -150,7 +151,7 @@ float ReferenceToneChain::processDcAndSmoothing (float x)
 float ReferenceToneChain::processOutput (float shelved, float noteTime) const
 {
     const auto fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
-    const auto fade = std::exp (-noteTime / fadeTime);
-    const auto o = std::tanh (1.1f * readPlain (parameters.gain) * shelved * fade) / std::tanh (1.1f);
+    const auto fade = VoiceMath::exp (-noteTime / fadeTime);
+    const auto o = VoiceMath::tanh (1.1f * readPlain (parameters.gain) * shelved * fade) / VoiceMath::tanh (1.1f);
     return juce::jlimit (-0.97f, 0.97f, o);
 }

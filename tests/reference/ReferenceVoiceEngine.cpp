@@ -2,6 +2,7 @@
 
 #include "ReferenceFilterDesign.h"
 #include "processor/MidiEvents.h"
+#include "processor/math/VoiceMath.h"
 
 namespace
 {
@@ -194,14 +195,14 @@ void ReferenceVoiceEngine::advanceSlide()
 float ReferenceVoiceEngine::computePhaseIncrement (float phaseScale) const
 {
     const auto t = noteTime;
-    const auto slide = slideSamplesLeft > 0 ? std::exp (slideOffset * 0.057762265f) : 1.0f;
+    const auto slide = slideSamplesLeft > 0 ? VoiceMath::exp (slideOffset * 0.057762265f) : 1.0f;
     const auto f = baseFrequency * (slide * bendFactor);
 
     const auto dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
-    const auto drop = parameters.pitchCurve->getIndex() == 1 ? std::exp (-t / dropTime)
+    const auto drop = parameters.pitchCurve->getIndex() == 1 ? VoiceMath::exp (-t / dropTime)
                                                              : juce::jlimit (0.0f, 1.0f, 1.0f - t / dropTime);
 
-    const auto kick = clickTime < 0.02f ? std::exp (-25.0f * clickTime) : 0.0f;
+    const auto kick = clickTime < 0.02f ? VoiceMath::exp (-25.0f * clickTime) : 0.0f;
     const auto kicked = f * (1.0f + 0.6f * kick * (2.0f + 0.4f * readPlain (parameters.punch)));
 
     const auto rampTime = 0.2f * readPlain (parameters.glide) + 0.01f;
@@ -218,18 +219,18 @@ float ReferenceVoiceEngine::computeWaveform()
 {
     const auto p = phase;
 
-    const auto a = 0.7f * (std::sin (p) + 0.3f * std::sin (2.1f * p) + 0.15f * std::sin (3.0f * p));
-    const auto b = std::sin (p + 0.5f * std::sin (2.0f * p));
-    const auto mainTone = std::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * std::sin (0.35f * p));
+    const auto a = 0.7f * (VoiceMath::sin (p) + 0.3f * VoiceMath::sin (2.1f * p) + 0.15f * VoiceMath::sin (3.0f * p));
+    const auto b = VoiceMath::sin (p + 0.5f * VoiceMath::sin (2.0f * p));
+    const auto mainTone = VoiceMath::tanh (1.6f * (a + 0.4f * b)) * (1.0f + 0.02f * VoiceMath::sin (0.35f * p));
 
-    const auto harmonicTone = std::sin (p + 0.5f * std::sin (1.6f * p));
+    const auto harmonicTone = VoiceMath::sin (p + 0.5f * VoiceMath::sin (1.6f * p));
     const auto tone = mainTone + readPlain (parameters.harmonics) * ((0.5f * mainTone + 0.25f * harmonicTone) - mainTone);
 
-    const auto subTone = std::tanh (1.4f * (std::sin (0.997f * p) + 0.2f * std::sin (0.5f * p)));
+    const auto subTone = VoiceMath::tanh (1.4f * (VoiceMath::sin (0.997f * p) + 0.2f * VoiceMath::sin (0.5f * p)));
     const auto noise = 0.003f * (2.0f * random.nextFloat() - 1.0f);
-    const auto subPart = readPlain (parameters.sub) * ((1.0f + 0.02f * std::sin (0.15f * p)) * subTone + noise);
+    const auto subPart = readPlain (parameters.sub) * ((1.0f + 0.02f * VoiceMath::sin (0.15f * p)) * subTone + noise);
 
-    return tone + 0.12f * std::sin (2.0f * p) + subPart;
+    return tone + 0.12f * VoiceMath::sin (2.0f * p) + subPart;
 }
 
 // Adds the band below 120 Hz back in, scaled by the square of "boost". While
@@ -259,7 +260,7 @@ float ReferenceVoiceEngine::computeEnvelope (float sampleStep) const
     if (t < attack + decay)
         return 1.0f + (sustain - 1.0f) * (t - attack) / decay;
 
-    return sustain * std::exp (-(t - attack - decay) / release);
+    return sustain * VoiceMath::exp (-(t - attack - decay) / release);
 }
 
 // At its own sample a struck note takes over the pitch and restarts the

@@ -2,11 +2,11 @@
 // both, where the C library runs the same fused operations for sinf. The
 // algorithm and its constants are the GNU C library's (LGPL-2.1-or-later).
 #include "VoiceMathGroups.h"
+#include "VoiceMathScalar.h"
 
 #include <immintrin.h>
-#include <math.h>
 
-// Only C functions and intrinsics here: an inline C++ library function
+// Only intrinsics and builtins here: an inline C++ library function
 // compiled in this file could be picked by the linker for every caller.
 
 namespace VoiceMath
@@ -60,7 +60,7 @@ inline __m128 sinFour (__m128 y) noexcept
     return _mm_blendv_ps (result, y, tiny);
 }
 
-// Lanes at 120 and beyond, infinities and NaNs go to the library itself.
+// Lanes at 120 and beyond, infinities and NaNs go to the scalar port.
 inline bool allInRange (__m128 y) noexcept
 {
     const auto top = _mm_and_si128 (_mm_srli_epi32 (_mm_castps_si128 (y), 20), _mm_set1_epi32 (0x7ff));
@@ -78,8 +78,8 @@ void sinFma (const float* in, float* out, int numSamples) noexcept
             if (allInRange (y))
                 _mm_storeu_ps (result, sinFour (y));
             else
-                groupPerValue<4> (group, result, sinf);
+                groupPerValue<4> (group, result, Scalar::sin<FusedInstruction>);
         },
-        sinf);
+        Scalar::sin<FusedInstruction>);
 }
 } // namespace VoiceMath

@@ -9,11 +9,11 @@
 #endif
 
 #include "VoiceMathGroups.h"
+#include "VoiceMathScalar.h"
 
 #include <immintrin.h>
-#include <math.h>
 
-// Only C functions and intrinsics here: an inline C++ library function
+// Only intrinsics and builtins here: an inline C++ library function
 // compiled in this file could be picked by the linker for every caller.
 
 namespace VoiceMath
@@ -62,7 +62,7 @@ inline __m256 sinEight (__m256 y) noexcept
     return _mm256_blendv_ps (result, y, tiny);
 }
 
-// Lanes at 120 and beyond, infinities and NaNs go to the library itself.
+// Lanes at 120 and beyond, infinities and NaNs go to the scalar port.
 inline bool allInRange (__m256 y) noexcept
 {
     const auto top = _mm256_and_si256 (_mm256_srli_epi32 (_mm256_castps_si256 (y), 20), _mm256_set1_epi32 (0x7ff));
@@ -80,8 +80,8 @@ void sinAvx512 (const float* in, float* out, int numSamples) noexcept
             if (allInRange (y))
                 _mm256_storeu_ps (result, sinEight (y));
             else
-                groupPerValue<8> (group, result, sinf);
+                groupPerValue<8> (group, result, Scalar::sin<FusedInstruction>);
         },
-        sinf);
+        Scalar::sin<FusedInstruction>);
 }
 } // namespace VoiceMath

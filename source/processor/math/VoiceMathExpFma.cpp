@@ -4,11 +4,11 @@
 // does on eight.
 #include "VoiceMathExpData.h"
 #include "VoiceMathGroups.h"
+#include "VoiceMathScalar.h"
 
 #include <immintrin.h>
-#include <math.h>
 
-// Only C functions and intrinsics here: an inline C++ library function
+// Only intrinsics and builtins here: an inline C++ library function
 // compiled in this file could be picked by the linker for every caller.
 
 namespace VoiceMath
@@ -49,12 +49,12 @@ inline void expGroup (const float* in, float* out) noexcept
     else if (_mm_testc_si128 (zero, large))
         _mm_storeu_ps (out, _mm_andnot_ps (_mm_castsi128_ps (zero), expFour (y)));
     else
-        groupPerValue<4> (in, out, expf);
+        groupPerValue<4> (in, out, Scalar::exp<FusedInstruction>);
 }
 } // namespace
 
 void expFma (const float* in, float* out, int numSamples) noexcept
 {
-    runInGroups<4> (in, out, numSamples, expGroup, expf);
+    runInGroups<4> (in, out, numSamples, expGroup, Scalar::exp<FusedInstruction>);
 }
 } // namespace VoiceMath

@@ -11,11 +11,11 @@
 
 #include "VoiceMathExpData.h"
 #include "VoiceMathGroups.h"
+#include "VoiceMathScalar.h"
 
 #include <immintrin.h>
-#include <math.h>
 
-// Only C functions and intrinsics here: an inline C++ library function
+// Only intrinsics and builtins here: an inline C++ library function
 // compiled in this file could be picked by the linker for every caller.
 
 namespace VoiceMath
@@ -50,7 +50,7 @@ inline __m256 expEight (__m256 y) noexcept
 
 // Lanes at |x| >= 88 leave the main path: below the underflow bound the
 // result is +0; anything else (overflow, the last denormal range, NaN) goes
-// to the library itself.
+// to the scalar port.
 inline void expGroup (const float* in, float* out) noexcept
 {
     const auto y = _mm256_loadu_ps (in);
@@ -63,12 +63,12 @@ inline void expGroup (const float* in, float* out) noexcept
     else if (_mm256_testc_si256 (zero, large))
         _mm256_storeu_ps (out, _mm256_andnot_ps (_mm256_castsi256_ps (zero), expEight (y)));
     else
-        groupPerValue<8> (in, out, expf);
+        groupPerValue<8> (in, out, Scalar::exp<FusedInstruction>);
 }
 } // namespace
 
 void expAvx512 (const float* in, float* out, int numSamples) noexcept
 {
-    runInGroups<8> (in, out, numSamples, expGroup, expf);
+    runInGroups<8> (in, out, numSamples, expGroup, Scalar::exp<FusedInstruction>);
 }
 } // namespace VoiceMath
