@@ -301,7 +301,7 @@ Sound (one of; the default settings when none is given):
                             slide bend vel
   --sweep ID=V1,V2,..  one parameter at two to four values within its range;
                        a sound per value and ID.png comparing their
-                       waveforms and spectra             --sweep grit=0,0.5,1
+                       waveforms and spectra                  --sweep grit=0,0.5,1
 
 What to play (one of; C1 when none is given):
   --notes LIST         one-shots of these notes, C3 = MIDI 60 --notes C1,F#1,G1
