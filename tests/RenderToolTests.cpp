@@ -1,6 +1,7 @@
 #include "ProcessorHarness.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,63 @@ TEST_F (RenderTool, DemoPatternsAreTheSameAtEveryBlockSize)
     }
 }
 
+// A sweep writes a sound per value and one picture comparing them; the same
+// command draws the same picture, and a different value draws another.
+TEST_F (RenderTool, SweepsWriteASoundPerValueAndOnePicture)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::StringArray files;
+        const char* picture;
+        int columns;
+    };
+
+    const Case cases[] = {
+        { { "--sweep", "grit=0,0.5,1" }, { "Default - C1 - grit 0.wav", "Default - C1 - grit 0.5.wav", "Default - C1 - grit 1.wav" }, "grit.png", 3 },
+        { { "--preset", "Trap 808", "--notes", "G1", "--sweep", "stype=0,2" }, { "Trap 808 - G1 - stype 0.wav", "Trap 808 - G1 - stype 2.wav" }, "stype.png", 2 },
+        { { "--set", "spdOn=1", "--sweep", "speed=0.1,1,1.5,2", "--length", "1" }, { "Default - C1 - speed 0.1.wav", "Default - C1 - speed 2.wav" }, "speed.png", 4 },
+        { { "--midi", demoPattern.getSiblingFile ("808-slides.mid").getFullPathName(), "--sweep", "slide=0,0.12", "--length", "1" },
+          { "Default - 808-slides - slide 0.wav", "Default - 808-slides - slide 0.12.wav" },
+          "slide.png",
+          2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        out.deleteRecursively();
+        auto arguments = c.arguments;
+        arguments.addArray ({ "--out", out.getFullPathName() });
+
+        const auto run = runTool (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*.wav").size(), c.columns);
+
+        for (const auto& name : c.files)
+            EXPECT_GT (readWav (out.getChildFile (name)).audio.getNumSamples(), 0) << name;
+
+        const auto picture = juce::ImageFileFormat::loadFrom (out.getChildFile (c.picture));
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (picture.getWidth(), c.columns * 350 + 10);
+        EXPECT_TRUE (out.getChildFile ("overview.png").existsAsFile());
+    }
+
+    const auto drawn = [this] (const juce::String& values)
+    {
+        const auto target = folder.getFile().getChildFile ("again-" + values);
+        EXPECT_EQ (runTool ({ "--sweep", "crush=" + values, "--out", target.getFullPathName() }).exitCode, 0);
+        juce::MemoryBlock png;
+        target.getChildFile ("crush.png").loadFileAsData (png);
+        return png;
+    };
+
+    const auto first = drawn ("0,1");
+    EXPECT_GT (first.getSize(), 1000u);
+    EXPECT_EQ (drawn ("0,1"), first);
+    EXPECT_NE (drawn ("0,0.5"), first);
+}
+
 // Mistakes in the command say what is wrong in one line, exit with 2 and
 // leave no output behind.
 TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)
@@ -200,6 +258,17 @@ TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)
         { { "--sample-rate", "4000" }, "--sample-rate must be from 8000 to 384000" },
         { { "--bit-depth", "12" }, "--bit-depth must be 16, 24 or 32f" },
         { { "--frobnicate", "1" }, "unknown option --frobnicate" },
+        { { "--sweep", "grit" }, "unknown parameter in \"grit\"" },
+        { { "--sweep", "volume=0,1" }, "unknown parameter" },
+        { { "--sweep", "grit=0.5" }, "--sweep needs two to four values" },
+        { { "--sweep", "grit=0,0.2,0.4,0.6,0.8" }, "--sweep needs two to four values" },
+        { { "--sweep", "grit=0,loud" }, "the values of grit must be finite numbers, not \"loud\"" },
+        { { "--sweep", "grit=0,2" }, "the values of grit must be from 0 to 1" },
+        { { "--sweep", "gain=0,1" }, "the values of gain must be from 0.1 to 4" },
+        { { "--sweep", "grit=0,1", "--sweep", "dark=0,1" }, "give --sweep once" },
+        { { "--sweep", "grit=0,1", "--notes", "C1,D1" }, "--sweep plays one note" },
+        { { "--all-factory", "--sweep", "grit=0,1" }, "--sweep compares one sound" },
+        { { "--set", "grit=0.3", "--sweep", "grit=0,1" }, "grit is given to both --sweep and --set" },
     };
 
     for (const auto& c : cases)
@@ -228,7 +297,7 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     EXPECT_EQ (run.exitCode, 0);
 
     for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
-                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size" })
+                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep" })
         EXPECT_TRUE (run.output.contains (option)) << option;
 }
 

@@ -158,6 +158,37 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             options.parameterValues.set (id, juce::String (*number));
             options.parameterOrder.addIfNotAlreadyThere (id);
         }
+        else if (option == "--sweep")
+        {
+            const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto* entry = ParameterTable::find (id);
+
+            if (options.sweepId.isNotEmpty())
+                return fail ("give --sweep once");
+
+            if (! value.containsChar ('=') || entry == nullptr)
+                return fail ("unknown parameter in \"" + value + "\"; the parameters are " + parameterIds.joinIntoString (", "));
+
+            const auto items = juce::StringArray::fromTokens (value.fromFirstOccurrenceOf ("=", false, false), ",", {});
+
+            if (items.size() < 2 || items.size() > 4)
+                return fail ("--sweep needs two to four values, like " + id + "=0,0.5,1");
+
+            for (const auto& item : items)
+            {
+                const auto number = parseNumber (item);
+
+                if (! number)
+                    return fail ("the values of " + id + " must be finite numbers, not \"" + item.trim() + "\"");
+
+                if (static_cast<float> (*number) < entry->minimum || static_cast<float> (*number) > entry->maximum)
+                    return fail ("the values of " + id + " must be from " + juce::String (entry->minimum) + " to " + juce::String (entry->maximum));
+
+                options.sweepValues.add (*number);
+            }
+
+            options.sweepId = id;
+        }
         else if (option == "--notes")
         {
             for (const auto& name : juce::StringArray::fromTokens (value, ",", {}))
@@ -238,6 +269,18 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
     if (options.midiFile == juce::File() && options.notes.isEmpty())
         options.notes.add (36);
 
+    if (options.sweepId.isNotEmpty())
+    {
+        if (options.source == RenderOptions::Source::allFactory)
+            return fail ("--sweep compares one sound; choose --preset or --preset-file instead of --all-factory");
+
+        if (options.notes.size() > 1)
+            return fail ("--sweep plays one note; give a single note to --notes");
+
+        if (options.parameterOrder.contains (options.sweepId))
+            return fail (options.sweepId + " is given to both --sweep and --set");
+    }
+
     return options;
 }
 
@@ -255,6 +298,10 @@ Sound (one of; the default settings when none is given):
                        repeatable                             --set grit=0.4 --set gain=1.2
                        IDs: sub boost gain speed spdOn pamt pspd pcurv stype attack
                             decay sust rel fade punch dark harm glide crush grit
+                            slide bend vel
+  --sweep ID=V1,V2,..  one parameter at two to four values within its range;
+                       a sound per value and ID.png comparing their
+                       waveforms and spectra                  --sweep grit=0,0.5,1
 
 What to play (one of; C1 when none is given):
   --notes LIST         one-shots of these notes, C3 = MIDI 60 --notes C1,F#1,G1
@@ -273,7 +320,7 @@ Format:
   --out FOLDER         where the files go (default ./out)     --out pack
 
 Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
-"<preset> - <midi file>.wav" per pattern, manifest.csv and overview.png, and
-prints a table of what it wrote. Mistakes in the command exit with code 2.
+"<preset> - <midi file>.wav" per pattern (" - ID VALUE" added per swept
+value), manifest.csv and overview.png, and prints a table of what it wrote. Mistakes in the command exit with code 2.
 )";
 }

@@ -22,6 +22,11 @@ struct RenderOptions
     juce::StringPairArray parameterValues; // identifier -> plain value, in the order given
     juce::StringArray parameterOrder;
 
+    // One parameter played at two to four values, everything else as above:
+    // a sound per value and a picture comparing them.
+    juce::String sweepId;
+    juce::Array<double> sweepValues;
+
     juce::Array<int> notes;
     juce::File midiFile;
 

@@ -4,10 +4,12 @@
 #include "RenderOptions.h"
 #include "RenderOutput.h"
 #include "Renderer.h"
+#include "SweepPicture.h"
 
 #include "editor/ReadoutText.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetParameters.h"
+#include "processor/ParameterTable.h"
 
 #include <cstdio>
 #include <iostream>
@@ -113,6 +115,59 @@ private:
     bool terminal;
 };
 
+// A parameter's value as the picture writes it: a choice's item, On or Off,
+// or the number.
+juce::String valueText (const ParameterTable::Entry& entry, double value)
+{
+    if (entry.kind == ParameterTable::Kind::choice)
+        return ParameterTable::choicesOf (entry)[juce::roundToInt (value)];
+
+    if (entry.kind == ParameterTable::Kind::toggle)
+        return value >= 0.5 ? "On" : "Off";
+
+    return juce::String (value);
+}
+
+// One run's settings: the options themselves, or one per swept value with
+// that value added, each with the text the picture and file names carry.
+struct Setting
+{
+    RenderOptions options;
+    juce::String label;
+};
+
+std::vector<Setting> settingsFor (const RenderOptions& options)
+{
+    if (options.sweepId.isEmpty())
+        return { { options, {} } };
+
+    const auto& entry = *ParameterTable::find (options.sweepId);
+    std::vector<Setting> settings;
+
+    for (const auto value : options.sweepValues)
+    {
+        auto swept = options;
+        swept.parameterValues.set (options.sweepId, juce::String (value));
+        swept.parameterOrder.add (options.sweepId);
+        const auto isDefault = juce::approximatelyEqual (static_cast<float> (value), entry.defaultValue);
+        settings.push_back ({ swept, juce::String (entry.title) + " " + valueText (entry, value) + (isDefault ? " (default)" : "") });
+    }
+
+    return settings;
+}
+
+// The sweep picture's heading: the swept control, the sound, what it plays and any settings given with --set.
+juce::String sweepTitle (const RenderOptions& options, const juce::String& soundName, const juce::String& played)
+{
+    juce::StringArray fixed;
+
+    for (const auto& id : options.parameterOrder)
+        if (const auto* entry = ParameterTable::find (id))
+            fixed.add (juce::String (entry->title) + " " + valueText (*entry, options.parameterValues[id].getDoubleValue()));
+
+    return juce::String (ParameterTable::find (options.sweepId)->title) + ":  " + soundName + " sound, " + played + (fixed.isEmpty() ? juce::String() : ", " + fixed.joinIntoString (", "));
+}
+
 RenderedFile measure (RenderedFile file, double sampleRate)
 {
     const auto n = file.audio.getNumSamples();
@@ -149,48 +204,68 @@ int run (const juce::StringArray& arguments)
     if (! canWriteInto (options->outputFolder))
         return failUsage ("cannot write into the output folder " + options->outputFolder.getFullPathName());
 
-    const Renderer renderer (*options);
+    const auto settings = settingsFor (*options);
     const auto perSound = options->midiFile != juce::File() ? 1 : options->notes.size();
-    Progress progress (static_cast<int> (sounds.size()) * perSound);
+    Progress progress (static_cast<int> (sounds.size() * settings.size()) * perSound);
     juce::Array<RenderedFile> files;
+    juce::StringArray labels;
 
     for (const auto& sound : sounds)
     {
-        for (int i = 0; i < perSound; ++i)
+        for (const auto& setting : settings)
         {
-            RenderedFile file;
-            file.preset = sound.name;
-            int rootNote = 60;
+            const Renderer renderer (setting.options);
 
-            if (options->midiFile != juce::File())
+            for (int i = 0; i < perSound; ++i)
             {
-                file.note = options->midiFile.getFileNameWithoutExtension();
-                file.audio = renderer.renderSequence (sound, sequence);
+                RenderedFile file;
+                file.preset = sound.name;
+                int rootNote = 60;
 
-                for (const auto* holder : sequence)
-                    if (holder->message.isNoteOn())
-                    {
-                        rootNote = holder->message.getNoteNumber();
-                        break;
-                    }
+                if (options->midiFile != juce::File())
+                {
+                    file.note = options->midiFile.getFileNameWithoutExtension();
+                    file.audio = renderer.renderSequence (sound, sequence);
+
+                    for (const auto* holder : sequence)
+                        if (holder->message.isNoteOn())
+                        {
+                            rootNote = holder->message.getNoteNumber();
+                            break;
+                        }
+                }
+                else
+                {
+                    rootNote = options->notes[i];
+                    file.note = ReadoutText::note (rootNote);
+                    file.audio = renderer.renderNote (sound, rootNote);
+                }
+
+                const auto settingPart = setting.label.isEmpty() ? juce::String() : " - " + options->sweepId + " " + RenderOutput::fileNamePart (setting.options.parameterValues[options->sweepId]);
+                file.file = options->outputFolder.getChildFile (RenderOutput::fileNamePart (file.preset) + " - " + RenderOutput::fileNamePart (file.note) + settingPart + ".wav");
+
+                if (! RenderOutput::writeWav (file.file, file.audio, options->sampleRate, options->bitDepth, rootNote))
+                {
+                    std::cerr << "brumora-render: error: could not write " << file.file.getFullPathName() << std::endl;
+                    return writeError;
+                }
+
+                files.add (measure (std::move (file), options->sampleRate));
+                labels.add (setting.label);
+                progress.done (files.size(), files.getReference (files.size() - 1).file.getFileName());
             }
-            else
-            {
-                rootNote = options->notes[i];
-                file.note = ReadoutText::note (rootNote);
-                file.audio = renderer.renderNote (sound, rootNote);
-            }
+        }
+    }
 
-            file.file = options->outputFolder.getChildFile (RenderOutput::fileNamePart (file.preset) + " - " + RenderOutput::fileNamePart (file.note) + ".wav");
+    if (options->sweepId.isNotEmpty())
+    {
+        const auto picture = options->outputFolder.getChildFile (options->sweepId + ".png");
+        const auto& first = files.getReference (0);
 
-            if (! RenderOutput::writeWav (file.file, file.audio, options->sampleRate, options->bitDepth, rootNote))
-            {
-                std::cerr << "brumora-render: error: could not write " << file.file.getFullPathName() << std::endl;
-                return writeError;
-            }
-
-            files.add (measure (std::move (file), options->sampleRate));
-            progress.done (files.size(), files.getReference (files.size() - 1).file.getFileName());
+        if (! SweepPicture::write (picture, sweepTitle (*options, first.preset, first.note), labels, files, options->sampleRate))
+        {
+            std::cerr << "brumora-render: error: could not write " << picture.getFullPathName() << std::endl;
+            return writeError;
         }
     }
 
