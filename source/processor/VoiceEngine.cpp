@@ -288,7 +288,7 @@ void VoiceEngine::handleEvent (const BlockSettings& s, const juce::MidiMessageMe
     else if (MidiEvents::isPitchWheel (event))
     {
         const auto semitones = s.bendRange * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
-        bendFactor = static_cast<float> (std::pow (2.0, static_cast<double> (semitones) / 12.0));
+        bendFactor = VoiceMath::exp (semitones * semitoneExponent); // our own exp: the same on every platform
     }
 }
 

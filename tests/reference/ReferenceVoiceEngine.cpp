@@ -158,7 +158,7 @@ void ReferenceVoiceEngine::handleEvent (const juce::MidiMessageMetadata& event, 
     else if (MidiEvents::isPitchWheel (event))
     {
         const auto semitones = readPlain (parameters.bendRange) * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
-        bendFactor = static_cast<float> (std::pow (2.0, static_cast<double> (semitones) / 12.0));
+        bendFactor = VoiceMath::exp (semitones * 0.057762265f);
     }
 }
 
