@@ -5,6 +5,7 @@
 #include "look/EnvelopeVisualizerComponent.h"
 #include "look/RoundedMidiKeyboardComponent.h"
 #include "look/ScopeComponent.h"
+#include "look/WaveLine.h"
 
 #include <gtest/gtest.h>
 
@@ -247,4 +248,148 @@ TEST (Keyboard, CornersAreRoundedAndBlack)
     EXPECT_EQ (picture.getPixelAt (0, 0), juce::Colour (0xff000000));
     EXPECT_EQ (picture.getPixelAt (1159, 99), juce::Colour (0xff000000));
     EXPECT_GT (picture.getPixelAt (10, 90).getBrightness(), 0.8f) << "a white key inside the rounding";
+}
+
+namespace
+{
+struct Difference
+{
+    int largest = 0;
+    double mean = 0.0;
+};
+
+// Colour differences between two pictures, in levels of 255, over the
+// columns from `left` to `right`.
+Difference compare (const juce::Image& a, const juce::Image& b, int left, int right)
+{
+    Difference d;
+    double sum = 0.0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+            for (const auto delta : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+            {
+                d.largest = std::max (d.largest, std::abs (delta));
+                sum += std::abs (delta);
+            }
+        }
+    }
+
+    d.mean = sum / (3.0 * (right - left) * a.getHeight());
+    return d;
+}
+
+// A backdrop with some texture, so that blending mistakes show.
+juce::Image stripedBackdrop (int width, int height)
+{
+    juce::Image image (juce::Image::RGB, width, height, false);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0a0f1a), 0.0f, 0.0f, juce::Colour (0xff302030), static_cast<float> (width), static_cast<float> (height), false));
+    g.fillAll();
+    g.setColour (juce::Colour (0x40ffffff));
+
+    for (int x = 0; x < width; x += 40)
+        g.drawVerticalLine (x, 0.0f, static_cast<float> (height));
+
+    return image;
+}
+} // namespace
+
+// The display draws its frame with its own pixel code; it must look like the
+// framework's drawing of the same curve: drop shadows of radius 50 and 20 and
+// a 1.5-pixel stroke over the artwork, at every window size.
+TEST (Scope, FrameLooksLikeTheFrameworksDrawing)
+{
+    struct Case
+    {
+        float level, phase, pixelScale;
+    };
+
+    for (const auto c : { Case { 0.0f, 0.0f, 1.0f }, Case { 0.3f, 1.3f, 1.0f }, Case { 0.7f, 4.0f, 1.0f }, Case { 1.0f, 2.5f, 1.0f },
+                          Case { 0.7f, 4.0f, 1.5f }, Case { 1.0f, 0.4f, 0.75f }, Case { 0.5f, 3.0f, 2.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.level) + " " + juce::String (c.phase) + " " + juce::String (c.pixelScale));
+        constexpr int width = 1160, height = 130;
+        const auto backdrop = stripedBackdrop (width * 2, height * 2);
+
+        ScopeComponent scope;
+        scope.setSize (width, height);
+        scope.setBackdrop (backdrop);
+
+        const auto frameWidth = juce::roundToInt (width * c.pixelScale), frameHeight = juce::roundToInt (height * c.pixelScale);
+        juce::Image drawn (juce::Image::ARGB, frameWidth, frameHeight, true), expected (juce::Image::ARGB, frameWidth, frameHeight, true);
+        {
+            juce::Graphics g (drawn);
+            g.addTransform (juce::AffineTransform::scale (c.pixelScale));
+            scope.drawFrame (g, c.level, c.phase);
+        }
+        {
+            juce::Graphics g (expected);
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.drawImage (backdrop, expected.getBounds().toFloat());
+            g.addTransform (juce::AffineTransform::scale (c.pixelScale));
+
+            WaveShape shape;
+            shape.set (width, static_cast<float> (width), static_cast<float> (height), c.level, c.phase);
+            const auto path = shape.toPath (0.25f);
+            juce::DropShadow (juce::Colour (0x1afe0036), 50, {}).drawForPath (g, path);
+            juce::DropShadow (juce::Colour (0x3300a8ff), 20, {}).drawForPath (g, path);
+            g.setColour (juce::Colour (0xffb2e5ff));
+            g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+        }
+
+        // Along the curve the pictures differ by a few levels in the glow;
+        // the line's square ends differ from round ones in a few pixels.
+        const auto ends = juce::roundToInt (12.0f * c.pixelScale);
+        const auto inside = compare (drawn, expected, ends, frameWidth - ends);
+        const auto whole = compare (drawn, expected, 0, frameWidth);
+        EXPECT_LE (inside.largest, 12);
+        EXPECT_LE (whole.largest, 64);
+        EXPECT_LT (whole.mean, 0.5);
+    }
+
+    ScopeComponent scope;
+    scope.setSize (1160, 130);
+    auto picture = blankImage (1160, 130);
+    {
+        juce::Graphics g (picture);
+        scope.drawFrame (g, 0.8f, 1.0f);
+    }
+    savePicture (picture, "scope-loud");
+}
+
+// A column's coverages add up to the line's height in that column, whatever
+// its slope, and no pixel gets more than all of its area.
+TEST (Scope, CurveCoversExactlyTheLinesArea)
+{
+    struct Case
+    {
+        float y0, y1, width;
+    };
+
+    for (const auto c : { Case { 10.5f, 10.5f, 1.5f }, Case { 10.0f, 10.0f, 1.5f }, Case { 10.2f, 11.1f, 1.5f }, Case { 10.0f, 17.3f, 1.5f },
+                          Case { 30.0f, 2.5f, 3.0f }, Case { 5.0f, 5.4f, 0.75f } })
+    {
+        SCOPED_TRACE (juce::String (c.y0) + " " + juce::String (c.y1) + " " + juce::String (c.width));
+        const auto m = c.y1 - c.y0;
+        const auto h = 0.5f * c.width * std::sqrt (1.0f + m * m);
+        auto total = 0.0f;
+
+        for (int row = -100; row < 100; ++row)
+        {
+            const auto covered = WaveLine::coverage (c.y0, c.y1, h, row);
+            EXPECT_GE (covered, 0.0f);
+            EXPECT_LE (covered, 1.0f + 1.0e-5f);
+            total += covered;
+        }
+
+        EXPECT_NEAR (total, 2.0f * h, 1.0e-4f);
+    }
+
+    EXPECT_NEAR (WaveLine::coverage (10.5f, 10.5f, 0.75f, 10), 1.0f, 1.0e-6f) << "a level line through a row's middle fills it";
+    EXPECT_NEAR (WaveLine::coverage (10.0f, 10.0f, 0.75f, 10), 0.75f, 1.0e-6f) << "one on its top edge fills three quarters";
 }

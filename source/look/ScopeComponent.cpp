@@ -1,15 +1,14 @@
 #include "ScopeComponent.h"
 
+#include "WaveLine.h"
+
 namespace
 {
-// The wave is smooth on the scale of a few pixels: points four pixels apart,
-// joined by Catmull-Rom segments about a pixel long, draw the same line as one
-// point per pixel with ten segments each, at a fraction of the stroking cost.
-constexpr int pixelsPerPoint = 4;
-constexpr float curveStep = 0.25f;
-
 // Below this level the wave moves by less than a hundredth of a pixel.
 constexpr float flatLevel = 1.0e-4f;
+
+const juce::Colour curveColour (0xffb2e5ff);
+constexpr float curveWidth = 1.5f;
 } // namespace
 
 ScopeComponent::ScopeComponent()
@@ -21,6 +20,7 @@ ScopeComponent::ScopeComponent()
 void ScopeComponent::setBackdrop (const juce::Image& image)
 {
     backdrop = image;
+    sizedBackdrop = {};
     repaint();
 }
 
@@ -86,84 +86,78 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
     level.store (current);
 }
 
-juce::Path ScopeComponent::createWavePath (float w, float h, float currentLevel, float phase) const
+juce::Image ScopeComponent::backdropAt (int width, int height)
 {
-    const auto n = juce::jmax (4, scopeSize / pixelsPerPoint);
-    const auto mix = 0.95f * currentLevel + 0.05f;
-    const auto spatialFrequency = 45.0f * currentLevel + 15.0f;
-    const auto amplitude = 0.45f * currentLevel;
-    const auto halfHeight = (h - 8.0f) * 0.5f;
-    const auto centre = halfHeight + 4.0f;
+    if (sizedBackdrop.isValid() && sizedBackdrop.getWidth() == width && sizedBackdrop.getHeight() == height)
+        return sizedBackdrop;
 
-    std::vector<juce::Point<float>> points (static_cast<size_t> (n));
+    sizedBackdrop = juce::Image (juce::Image::RGB, width, height, false);
+    juce::Graphics g (sizedBackdrop);
 
-    for (int i = 0; i < n; ++i)
+    if (! backdrop.isValid())
+        g.fillAll (juce::Colours::black);
+    else if (backdrop.getWidth() == width && backdrop.getHeight() == height)
+        g.drawImageAt (backdrop, 0, 0);
+    else
     {
-        const auto v = static_cast<float> (i) / static_cast<float> (n - 1);
-        const auto window = (1.0f - std::cos (6.2831855f * v)) * 0.5f;
-        const auto y = centre - halfHeight * (std::sin (v * spatialFrequency + phase) * amplitude * window * mix);
-        points[static_cast<size_t> (i)] = { v * w, juce::jlimit (4.0f, h - 4.0f, y) };
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (backdrop, { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) }, juce::RectanglePlacement::stretchToFit);
     }
 
-    juce::Path path;
-
-    if (n < 4)
-    {
-        path.startNewSubPath (points.front());
-
-        for (size_t i = 1; i < points.size(); ++i)
-            path.lineTo (points[i]);
-
-        return path;
-    }
-
-    // Catmull-Rom segments from each inner point to the next; the end points
-    // only steer the curve.
-    path.startNewSubPath (points[1]);
-
-    for (size_t j = 1; j + 2 < points.size(); ++j)
-    {
-        const auto p0 = points[j - 1], p1 = points[j], p2 = points[j + 1], p3 = points[j + 2];
-
-        for (auto t = curveStep; t < 1.0f + 0.5f * curveStep; t += curveStep)
-        {
-            const auto s = juce::jmin (t, 1.0f);
-            const auto s2 = s * s, s3 = s2 * s;
-            const auto curve = [&] (float a, float b, float c, float d)
-            {
-                return 0.5f * (2.0f * b + (c - a) * s + (2.0f * a - 5.0f * b + 4.0f * c - d) * s2 + (3.0f * b - a - 3.0f * c + d) * s3);
-            };
-
-            path.lineTo (curve (p0.x, p1.x, p2.x, p3.x), curve (p0.y, p1.y, p2.y, p3.y));
-        }
-    }
-
-    return path;
+    return sizedBackdrop;
 }
 
 void ScopeComponent::paint (juce::Graphics& g)
 {
-    if (backdrop.isValid() && backdrop.getWidth() == getWidth())
-        g.drawImageAt (backdrop, 0, 0);
-    else if (backdrop.isValid())
-        g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    else
-        g.fillAll (juce::Colours::black);
-
-    if (scopeSize <= 1)
-        return;
-
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (getLocalBounds());
-
     const auto currentLevel = level.load();
     drewFlatLine = currentLevel < flatLevel;
     const auto speed = 2.2f * currentLevel + 0.8f;
-    const auto phase = static_cast<float> (juce::Time::getMillisecondCounterHiRes() * 0.001) * speed;
-    const auto path = createWavePath (static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
+    drawFrame (g, currentLevel, static_cast<float> (juce::Time::getMillisecondCounterHiRes() * 0.001) * speed);
+}
 
-    glow.draw (g, path, getLocalBounds());
+void ScopeComponent::drawFrame (juce::Graphics& g, float currentLevel, float phase)
+{
+    // The frame has one pixel for each of the window's pixels, whatever the
+    // window's size, so it is copied into the window without resampling.
+    const auto pixelScale = juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto width = juce::roundToInt (static_cast<float> (getWidth()) * pixelScale);
+    const auto height = juce::roundToInt (static_cast<float> (getHeight()) * pixelScale);
 
-    g.setColour (juce::Colour (0xffb2e5ff));
-    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
+    const auto rows = juce::Range<int> (static_cast<int> (std::floor (static_cast<float> (clip.getY()) * pixelScale)),
+                                        static_cast<int> (std::ceil (static_cast<float> (clip.getBottom()) * pixelScale)))
+                          .getIntersectionWith ({ 0, height });
+
+    if (rows.isEmpty())
+        return;
+
+    if (! frame.isValid() || frame.getWidth() != width || frame.getHeight() != height)
+        frame = juce::Image (juce::Image::RGB, width, height, false);
+
+    {
+        auto artworkImage = backdropAt (width, height);
+        const juce::Image::BitmapData artwork (artworkImage, 0, rows.getStart(), width, rows.getLength(), juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData pixels (frame, 0, rows.getStart(), width, rows.getLength(), juce::Image::BitmapData::readWrite);
+
+        for (int y = 0; y < rows.getLength(); ++y)
+            std::memcpy (pixels.getLinePointer (y), artwork.getLinePointer (y), static_cast<size_t> (width * pixels.pixelStride));
+    }
+
+    if (scopeSize > 1)
+    {
+        const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
+        shape.set (scopeSize, static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
+        shape.sampleColumns (pixelScale, 0.5f * curveWidth, columns);
+        glow.draw (pixels, columns, pixelScale, rows);
+        WaveLine::draw (pixels, columns, curveWidth * pixelScale, curveColour, rows);
+    }
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (width),
+                                                  static_cast<float> (getHeight()) / static_cast<float> (height)));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageAt (frame.getClippedImage ({ 0, rows.getStart(), width, rows.getLength() }), 0, rows.getStart());
 }

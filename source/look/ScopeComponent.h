@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WaveGlow.h"
+#include "WaveShape.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,8 +35,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // The wave for a level and phase, in a component of the given size.
-    juce::Path createWavePath (float width, float height, float currentLevel, float phase) const;
+    // One frame at the given level and phase (paint takes the phase from the
+    // clock). The frame is drawn at the graphics' own pixel size into a
+    // picture kept from frame to frame: the artwork, the glows and the curve,
+    // then one copy into the window.
+    void drawFrame (juce::Graphics& g, float currentLevel, float phase);
 
 private:
     void timerCallback() override;
@@ -43,8 +47,13 @@ private:
     // The rows the wave and its glows can reach at this level.
     juce::Rectangle<int> waveBand (float currentLevel) const;
 
+    // The artwork at the frame's pixel size, made again when that changes.
+    juce::Image backdropAt (int width, int height);
+
     int scopeSize = 0;
-    juce::Image backdrop;
+    juce::Image backdrop, sizedBackdrop, frame;
+    WaveShape shape;
+    WaveColumns columns;
     WaveGlow glow;
     bool drewFlatLine = false;
     juce::Rectangle<int> lastBand;

@@ -2,9 +2,9 @@
 
 namespace
 {
-// The glows are soft enough to compute at a quarter of the display's
-// resolution: enlarged again, they differ from half resolution by at most 8
-// of 255 in any channel.
+// The glows are soft enough to compute at a quarter of the frame's
+// resolution; enlarged again, they differ from full resolution by a few
+// levels of 255 at most.
 constexpr int scale = 4;
 
 struct Glow
@@ -12,6 +12,8 @@ struct Glow
     juce::Colour colour;
     int shadowRadius;
 };
+
+const std::array<Glow, 2> glows { Glow { juce::Colour (0x1afe0036), 50 }, Glow { juce::Colour (0x3300a8ff), 20 } };
 
 // A framework drop shadow of radius r blurs with r passes of a three-tap
 // average: a Gaussian of variance 2r/3 pixels squared, divided by the square
@@ -42,6 +44,18 @@ std::array<int, 3> boxWidths (float variance)
     return widths;
 }
 
+// Reduced pixel i covers frame pixels [4i - 4, 4i) of the glow's area, so the
+// frame pixel k lies between reduced pixels (k + 2) / 4 and the one after,
+// 5, 7, 1 or 3 eighths of the way along.
+int lowerNeighbour (int k)
+{
+    return (k + 2) / scale;
+}
+
+int eighthsAlong (int k)
+{
+    return (2 * k + 5) % 8;
+}
 } // namespace
 
 void WaveGlow::Plane::setSize (int newWidth, int newHeight)
@@ -51,12 +65,38 @@ void WaveGlow::Plane::setSize (int newWidth, int newHeight)
     values.resize (static_cast<size_t> (width) * static_cast<size_t> (height));
 }
 
-juce::Image WaveGlow::reused (juce::Image& kept, juce::Image::PixelFormat format, int width, int height)
+int WaveGlow::reach()
 {
-    if (! kept.isValid() || kept.getWidth() < width || kept.getHeight() < height)
-        kept = juce::Image (format, juce::jmax (width, kept.getWidth()), juce::jmax (height, kept.getHeight()), false);
+    return juce::roundToInt (3.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
+}
 
-    return kept.getClippedImage ({ width, height });
+// The area between the curve and its rest line, as coverage of each reduced
+// pixel: 255 where it is wholly inside.
+void WaveGlow::fillMask (const WaveColumns& wave, juce::Rectangle<int> area)
+{
+    std::fill (mask.values.begin(), mask.values.end(), 0);
+
+    const auto left = juce::jmax (wave.first, area.getX() - scale);
+    const auto right = juce::jmin (wave.first + wave.columns(), area.getX() + scale * (mask.width - 1));
+    constexpr auto levelsPerPixel = 255.0f / static_cast<float> (scale * scale);
+
+    for (int x = left; x < right; ++x)
+    {
+        const auto index = static_cast<size_t> (x - wave.first);
+        const auto height = 0.5f * (wave.heights[index] + wave.heights[index + 1]);
+        const auto top = juce::jmin (height, wave.centre) - static_cast<float> (area.getY() - scale);
+        const auto bottom = juce::jmax (height, wave.centre) - static_cast<float> (area.getY() - scale);
+        const auto column = (x - area.getX() + scale) / scale;
+
+        for (auto y = juce::jmax (0, static_cast<int> (top) / scale); y < mask.height && static_cast<float> (y * scale) < bottom; ++y)
+        {
+            const auto rowTop = static_cast<float> (y * scale);
+            const auto inside = juce::jmin (bottom, rowTop + scale) - juce::jmax (top, rowTop);
+
+            if (inside > 0.0f)
+                mask.row (y)[column] += juce::roundToInt (inside * levelsPerPixel);
+        }
+    }
 }
 
 // One box pass of the given odd width along the rows, then one down the
@@ -120,109 +160,152 @@ void WaveGlow::boxPass (int width)
     }
 }
 
-juce::Image WaveGlow::blurred (const juce::Image& source, float variance)
+void WaveGlow::blur (float variance)
 {
-    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
-    plane.setSize (in.width, in.height);
-    scratch.setSize (in.width, in.height);
-
-    for (int y = 0; y < plane.height; ++y)
-        for (int x = 0; x < plane.width; ++x)
-            plane.row (y)[x] = *in.getPixelPointer (x, y);
+    plane.values = mask.values;
 
     for (const auto width : boxWidths (variance))
         if (width > 1)
             boxPass (width);
-
-    auto result = reused (glow, juce::Image::SingleChannel, plane.width, plane.height);
-    juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < plane.height; ++y)
-        for (int x = 0; x < plane.width; ++x)
-            *out.getPixelPointer (x, y) = static_cast<juce::uint8> (juce::jmin (255, plane.row (y)[x]));
-
-    return result;
 }
 
-// Bilinear enlargement of premultiplied ARGB pixels, as two simple passes.
-void WaveGlow::enlarge (const juce::Image& small, const juce::Image& target)
+// Lays one blurred glow over the tinted planes, as the framework fills a
+// colour through an alpha mask: premultiplied, the new layer over the old.
+// The planes hold the colour each pixel adds and how much of the frame's own
+// colour it keeps, in 256ths.
+void WaveGlow::tint (int layer)
 {
-    const juce::Image::BitmapData source (small, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData dest (target, juce::Image::BitmapData::writeOnly);
-    jassert (source.pixelStride == 4 && dest.pixelStride == 4);
+    const auto& glow = glows[static_cast<size_t> (layer)];
+    const auto strength = glow.colour.getFloatAlpha() / 255.0f;
+    const float colour[] = { glow.colour.getRed() / 255.0f, glow.colour.getGreen() / 255.0f, glow.colour.getBlue() / 255.0f };
+    const auto count = plane.values.size();
 
-    const auto rowValues = static_cast<size_t> (dest.width) * 4;
-    wideRows.resize (static_cast<size_t> (source.height) * rowValues);
-
-    for (int sy = 0; sy < source.height; ++sy)
+    for (size_t i = 0; i < count; ++i)
     {
-        const auto* in = source.getLinePointer (sy);
-        auto* wide = wideRows.data() + static_cast<size_t> (sy) * rowValues;
+        const auto alpha = static_cast<float> (juce::jmin (255, plane.values[i])) * strength;
+        const auto keep = 1.0f - alpha;
 
-        for (int x = 0; x < dest.width; ++x)
+        for (size_t c = 0; c < 3; ++c)
+            added[c][i] = added[c][i] * keep + 255.0f * colour[c] * alpha;
+
+        added[3][i] *= keep;
+    }
+}
+
+// Enlarges the tinted planes along the rows once per frame, into rows laid
+// out like the frame's bytes: the colour each byte gets added and the share it
+// keeps, both in eighths. Frame pixels 4i - 2 to 4i + 1 lie between reduced
+// pixels i and i + 1, 1, 3, 5 and 7 eighths of the way along; the rows start
+// two pixels early so that every group is whole.
+void WaveGlow::widen (int frameWidth)
+{
+    const auto width = static_cast<size_t> (mask.width);
+    const auto groups = juce::jmin (static_cast<size_t> (frameWidth) / 4 + 2, width - 1);
+    const size_t lanes[] = { juce::PixelRGB::indexR, juce::PixelRGB::indexG, juce::PixelRGB::indexB };
+
+    wideStride = groups * 12;
+    wideColour.resize (wideStride * static_cast<size_t> (mask.height));
+    wideKeep.resize (wideColour.size());
+
+    for (size_t y = 0; y < static_cast<size_t> (mask.height); ++y)
+    {
+        const auto start = y * width;
+        auto* colour = wideColour.data() + y * wideStride;
+        auto* keep = wideKeep.data() + y * wideStride;
+
+        for (size_t i = 0; i < groups; ++i)
         {
-            const auto sx = juce::jmin (x / scale, source.width - 2);
-            const auto fx = x % scale;
+            for (size_t t = 0; t < 4; ++t)
+            {
+                const auto right = static_cast<int> (2 * t + 1);
+                const auto left = 8 - right;
+                const auto at = (4 * i + t) * 3;
+                const auto kept = static_cast<juce::uint16> (small[3][start + i] * left + small[3][start + i + 1] * right);
 
-            for (int c = 0; c < 4; ++c)
-                wide[x * 4 + c] = static_cast<juce::uint16> (in[sx * 4 + c] * (scale - fx) + in[sx * 4 + 4 + c] * fx);
+                for (size_t c = 0; c < 3; ++c)
+                {
+                    colour[at + lanes[c]] = static_cast<juce::uint16> (small[c][start + i] * left + small[c][start + i + 1] * right);
+                    keep[at + c] = kept;
+                }
+            }
         }
     }
+}
 
-    for (int y = 0; y < dest.height; ++y)
+// Enlarges the widened rows down the columns, one frame row at a time, and
+// lays them over the frame's bytes. Both steps run over plain arrays of 16-bit
+// integers, so the compiler does many bytes at once.
+void WaveGlow::blend (const juce::Image::BitmapData& frame, juce::Rectangle<int> area, juce::Range<int> rows)
+{
+    const auto bytes = static_cast<size_t> (area.getWidth()) * 3;
+    jassert (bytes + 6 <= wideStride);
+
+    for (int y = juce::jmax (rows.getStart(), area.getY()); y < juce::jmin (rows.getEnd(), area.getBottom()); ++y)
     {
-        const auto sy = juce::jmin (y / scale, source.height - 2);
-        const auto fy = static_cast<juce::uint32> (y % scale);
-        const auto* upper = wideRows.data() + static_cast<size_t> (sy) * rowValues;
-        const auto* lower = upper + rowValues;
-        auto* out = dest.getLinePointer (y);
+        const auto k = y - area.getY();
+        const auto upper = static_cast<size_t> (lowerNeighbour (k)) * wideStride + 6;
+        const auto lower = upper + wideStride;
+        const auto down = static_cast<juce::uint16> (eighthsAlong (k));
+        const auto up = static_cast<juce::uint16> (8 - down);
+        const auto* colourAbove = wideColour.data() + upper;
+        const auto* colourBelow = wideColour.data() + lower;
+        const auto* keepAbove = wideKeep.data() + upper;
+        const auto* keepBelow = wideKeep.data() + lower;
+        auto* pixel = frame.getPixelPointer (area.getX(), y);
 
-        for (size_t i = 0; i < rowValues; ++i)
-            out[i] = static_cast<juce::uint8> ((upper[i] * (scale - fy) + lower[i] * fy) / (scale * scale));
+        for (size_t i = 0; i < bytes; ++i)
+        {
+            const auto colour = static_cast<juce::uint16> (static_cast<juce::uint16> (colourAbove[i] * up + colourBelow[i] * down + 32) >> 6);
+            const auto keep = static_cast<juce::uint16> (static_cast<juce::uint16> (keepAbove[i] * up + keepBelow[i] * down + 32) >> 6);
+            const auto kept = static_cast<juce::uint16> (static_cast<juce::uint16> (pixel[i] * keep) >> 8);
+            pixel[i] = static_cast<juce::uint8> (std::min<juce::uint16> (255, static_cast<juce::uint16> (colour + kept)));
+        }
     }
 }
-// The curve's extent plus three standard deviations of the wider glow.
-int WaveGlow::reach()
-{
-    return juce::roundToInt (3.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
-}
 
-void WaveGlow::draw (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> bounds)
+void WaveGlow::draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale, juce::Range<int> rows)
 {
-    // Only the band the glows reach.
-    const auto area = wave.getBounds().getSmallestIntegerContainer().expanded (reach()).getIntersection (bounds);
+    jassert (frame.pixelFormat == juce::Image::RGB);
 
-    if (area.getWidth() < 2 * scale || area.getHeight() < 2 * scale)
+    if (wave.columns() <= 0)
         return;
 
-    const auto smallWidth = area.getWidth() / scale + 2;
-    const auto smallHeight = area.getHeight() / scale + 2;
+    // Only the area the glows reach.
+    const auto [lowest, highest] = std::minmax_element (wave.heights.begin(), wave.heights.end());
+    const auto margin = static_cast<int> (std::ceil (static_cast<float> (reach()) * pixelScale));
+    const auto top = static_cast<int> (std::floor (juce::jmin (*lowest, wave.centre))) - margin;
+    const auto bottom = static_cast<int> (std::ceil (juce::jmax (*highest, wave.centre))) + margin;
+    const auto area = juce::Rectangle<int>::leftTopRightBottom (wave.first - margin, top, wave.first + wave.columns() + margin, bottom)
+                          .getIntersection ({ frame.width, frame.height });
 
-    auto shape = wave;
-    shape.applyTransform (juce::AffineTransform::translation (static_cast<float> (-area.getX()), static_cast<float> (-area.getY()))
-                              .scaled (1.0f / static_cast<float> (scale)));
+    if (area.isEmpty() || rows.getIntersectionWith ({ area.getY(), area.getBottom() }).isEmpty())
+        return;
 
-    auto smallMask = reused (mask, juce::Image::SingleChannel, smallWidth, smallHeight);
-    smallMask.clear (smallMask.getBounds());
+    const auto smallWidth = area.getWidth() / scale + 3;
+    const auto smallHeight = area.getHeight() / scale + 3;
+    mask.setSize (smallWidth, smallHeight);
+    plane.setSize (smallWidth, smallHeight);
+    scratch.setSize (smallWidth, smallHeight);
+
+    for (size_t c = 0; c < 4; ++c)
+        added[c].assign (mask.values.size(), c == 3 ? 1.0f : 0.0f);
+
+    fillMask (wave, area);
+
+    for (int layer = 0; layer < static_cast<int> (glows.size()); ++layer)
     {
-        juce::Graphics maskGraphics (smallMask);
-        maskGraphics.setColour (juce::Colours::white);
-        maskGraphics.fillPath (shape);
+        blur (varianceAtReducedResolution (glows[static_cast<size_t> (layer)].shadowRadius) * pixelScale * pixelScale);
+        tint (layer);
     }
 
-    auto smallTinted = reused (tinted, juce::Image::ARGB, smallWidth, smallHeight);
-    smallTinted.clear (smallTinted.getBounds());
+    for (size_t c = 0; c < 4; ++c)
     {
-        juce::Graphics tintGraphics (smallTinted);
+        small[c].resize (mask.values.size());
 
-        for (const auto& layer : { Glow { juce::Colour (0x1afe0036), 50 }, Glow { juce::Colour (0x3300a8ff), 20 } })
-        {
-            tintGraphics.setColour (layer.colour);
-            tintGraphics.drawImageAt (blurred (smallMask, varianceAtReducedResolution (layer.shadowRadius)), 0, 0, true);
-        }
+        for (size_t i = 0; i < mask.values.size(); ++i)
+            small[c][i] = static_cast<juce::uint16> (added[c][i] * (c == 3 ? 256.0f : 1.0f) + 0.5f);
     }
 
-    const auto target = reused (enlarged, juce::Image::ARGB, area.getWidth(), area.getHeight());
-    enlarge (smallTinted, target);
-    g.drawImageAt (target, area.getX(), area.getY());
+    widen (area.getWidth());
+    blend (frame, area, rows);
 }

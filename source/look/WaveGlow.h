@@ -1,19 +1,22 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "WaveShape.h"
 
 // The two soft glows under the wave display's curve: the area between the
-// curve and its chord, blurred and tinted, an outer red one and an inner blue
-// one. They look like the framework's drop shadows of radius 50 and 20 but are
-// computed at quarter resolution with running-sum blurs, so a frame costs a
-// fraction of a millisecond instead of several. The pictures and buffers are
-// kept from frame to frame, so drawing allocates nothing once they have grown.
+// curve and its rest line, blurred and tinted, an outer red one and an inner
+// blue one. They look like the framework's drop shadows of radius 50 and 20
+// but are computed at a quarter of the frame's resolution with running-sum
+// blurs and blended straight into the frame's pixels, so a frame costs a
+// fraction of a millisecond. The buffers are kept from frame to frame, so
+// drawing allocates nothing once they have grown.
 class WaveGlow
 {
 public:
-    void draw (juce::Graphics& g, const juce::Path& wave, juce::Rectangle<int> area);
+    // Blends the glows into the given rows of an RGB frame drawn at
+    // `pixelScale` frame pixels per component pixel.
+    void draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale, juce::Range<int> rows);
 
-    // How far beyond the curve the glows reach, in pixels.
+    // How far beyond the curve the glows reach, in component pixels.
     static int reach();
 
 private:
@@ -27,15 +30,21 @@ private:
         void setSize (int newWidth, int newHeight);
     };
 
-    juce::Image blurred (const juce::Image& mask, float variance);
+    void fillMask (const WaveColumns& wave, juce::Rectangle<int> area);
+    void blur (float variance);
     void boxPass (int width);
-    void enlarge (const juce::Image& small, const juce::Image& target);
+    void tint (int layer);
+    void widen (int frameWidth);
+    void blend (const juce::Image::BitmapData& frame, juce::Rectangle<int> area, juce::Range<int> rows);
 
-    // Pictures of at least the size needed, reused while they are large enough.
-    static juce::Image reused (juce::Image& kept, juce::Image::PixelFormat format, int width, int height);
-
-    juce::Image mask, glow, tinted, enlarged;
-    Plane plane, scratch;
+    Plane mask, plane, scratch;
     std::vector<int> columnSums;
-    std::vector<juce::uint16> wideRows;
+
+    // The tinted glows at reduced resolution: the red, green and blue each
+    // pixel adds and the share of the frame's colour it keeps (in floats, then
+    // in integers), then their rows widened to the frame's bytes.
+    std::array<std::vector<float>, 4> added;
+    std::array<std::vector<juce::uint16>, 4> small;
+    std::vector<juce::uint16> wideColour, wideKeep;
+    size_t wideStride = 0;
 };
