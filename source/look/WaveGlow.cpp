@@ -104,6 +104,9 @@ void WaveGlow::fillMask (const WaveColumns& wave, juce::Rectangle<int> area)
 // independent of the width, and the column pass walks whole rows at a time.
 void WaveGlow::boxPass (int width)
 {
+    // Sizes and pointers in locals: stores through the rows could otherwise
+    // change the plane's size, as far as the compiler knows.
+    const auto w = plane.width, h = plane.height;
     const auto half = width / 2;
     const auto reciprocal = juce::roundToInt (65536.0f / static_cast<float> (width)); // a division per pixel would dominate
     const auto average = [reciprocal] (int sum)
@@ -111,78 +114,88 @@ void WaveGlow::boxPass (int width)
         return (sum * reciprocal + 32768) >> 16;
     };
 
-    for (int y = 0; y < plane.height; ++y)
+    for (int y = 0; y < h; ++y)
     {
         const auto* in = plane.row (y);
         auto* out = scratch.row (y);
         int sum = 0;
 
-        for (int i = 0; i < juce::jmin (half, plane.width); ++i)
+        for (int i = 0; i < juce::jmin (half, w); ++i)
             sum += in[i];
 
-        for (int i = 0; i < plane.width; ++i)
+        for (int i = 0; i < w; ++i)
         {
-            sum += i + half < plane.width ? in[i + half] : 0;
+            sum += i + half < w ? in[i + half] : 0;
             out[i] = average (sum);
             sum -= i - half >= 0 ? in[i - half] : 0;
         }
     }
 
-    columnSums.assign (static_cast<size_t> (plane.width), 0);
-    auto& sums = columnSums;
+    columnSums.assign (static_cast<size_t> (w), 0);
+    auto* sums = columnSums.data();
 
-    for (int y = 0; y < juce::jmin (half, plane.height); ++y)
-        for (int x = 0; x < plane.width; ++x)
-            sums[static_cast<size_t> (x)] += scratch.row (y)[x];
-
-    for (int y = 0; y < plane.height; ++y)
+    for (int y = 0; y < juce::jmin (half, h); ++y)
     {
-        if (y + half < plane.height)
+        const auto* entering = scratch.row (y);
+
+        for (int x = 0; x < w; ++x)
+            sums[x] += entering[x];
+    }
+
+    for (int y = 0; y < h; ++y)
+    {
+        if (y + half < h)
         {
             const auto* entering = scratch.row (y + half);
 
-            for (int x = 0; x < plane.width; ++x)
-                sums[static_cast<size_t> (x)] += entering[x];
+            for (int x = 0; x < w; ++x)
+                sums[x] += entering[x];
         }
 
         auto* out = plane.row (y);
 
-        for (int x = 0; x < plane.width; ++x)
-            out[x] = average (sums[static_cast<size_t> (x)]);
+        for (int x = 0; x < w; ++x)
+            out[x] = average (sums[x]);
 
         if (y - half >= 0)
         {
             const auto* leaving = scratch.row (y - half);
 
-            for (int x = 0; x < plane.width; ++x)
-                sums[static_cast<size_t> (x)] -= leaving[x];
+            for (int x = 0; x < w; ++x)
+                sums[x] -= leaving[x];
         }
     }
 }
 
-void WaveGlow::blur (float variance)
+float WaveGlow::blurBy (float variance)
 {
-    plane.values = mask.values;
+    auto applied = 0.0f;
 
     for (const auto width : boxWidths (variance))
+    {
         if (width > 1)
             boxPass (width);
+
+        applied += static_cast<float> (width * width - 1) / 12.0f;
+    }
+
+    return applied;
 }
 
 // Lays one blurred glow over the tinted planes, as the framework fills a
 // colour through an alpha mask: premultiplied, the new layer over the old.
 // The planes hold the colour each pixel adds and how much of the frame's own
 // colour it keeps, in 256ths.
-void WaveGlow::tint (int layer)
+void WaveGlow::tint (int layer, const std::vector<int>& blurred)
 {
     const auto& glow = glows[static_cast<size_t> (layer)];
     const auto strength = glow.colour.getFloatAlpha() / 255.0f;
     const float colour[] = { glow.colour.getRed() / 255.0f, glow.colour.getGreen() / 255.0f, glow.colour.getBlue() / 255.0f };
-    const auto count = plane.values.size();
+    const auto count = blurred.size();
 
     for (size_t i = 0; i < count; ++i)
     {
-        const auto alpha = static_cast<float> (juce::jmin (255, plane.values[i])) * strength;
+        const auto alpha = static_cast<float> (juce::jmin (255, blurred[i])) * strength;
         const auto keep = 1.0f - alpha;
 
         for (size_t c = 0; c < 3; ++c)
@@ -292,11 +305,19 @@ void WaveGlow::draw (const juce::Image::BitmapData& frame, const WaveColumns& wa
 
     fillMask (wave, area);
 
-    for (int layer = 0; layer < static_cast<int> (glows.size()); ++layer)
+    // Blurs add up, so the inner glow's blur is the first part of the outer's.
+    const auto variance = [pixelScale] (const Glow& glow)
     {
-        blur (varianceAtReducedResolution (glows[static_cast<size_t> (layer)].shadowRadius) * pixelScale * pixelScale);
-        tint (layer);
-    }
+        return varianceAtReducedResolution (glow.shadowRadius) * pixelScale * pixelScale;
+    };
+
+    plane.values = mask.values;
+    const auto innerVariance = blurBy (variance (glows[1]));
+    innerGlow = plane.values;
+    blurBy (variance (glows[0]) - innerVariance);
+
+    tint (0, plane.values);
+    tint (1, innerGlow);
 
     for (size_t c = 0; c < 4; ++c)
     {

@@ -31,13 +31,15 @@ private:
     };
 
     void fillMask (const WaveColumns& wave, juce::Rectangle<int> area);
-    void blur (float variance);
+    // Blurs the plane by about the given variance; returns the variance applied.
+    float blurBy (float variance);
     void boxPass (int width);
-    void tint (int layer);
+    void tint (int layer, const std::vector<int>& blurred);
     void widen (int frameWidth);
     void blend (const juce::Image::BitmapData& frame, juce::Rectangle<int> area, juce::Range<int> rows);
 
     Plane mask, plane, scratch;
+    std::vector<int> innerGlow;
     std::vector<int> columnSums;
 
     // The tinted glows at reduced resolution: the red, green and blue each
