@@ -137,23 +137,13 @@ void ScopeComponent::drawFrame (juce::Graphics& g, float currentLevel, float pha
     if (! frame.isValid() || frame.getWidth() != width || frame.getHeight() != height)
         frame = juce::Image (juce::Image::RGB, width, height, false);
 
-    {
-        auto artworkImage = backdropAt (width, height);
-        const juce::Image::BitmapData artwork (artworkImage, 0, rows.getStart(), width, rows.getLength(), juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pixels (frame, 0, rows.getStart(), width, rows.getLength(), juce::Image::BitmapData::readWrite);
-
-        for (int y = 0; y < rows.getLength(); ++y)
-            std::memcpy (pixels.getLinePointer (y), artwork.getLinePointer (y), static_cast<size_t> (width * pixels.pixelStride));
-    }
-
-    if (scopeSize > 1)
-    {
-        const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
-        shape.set (scopeSize, static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
-        shape.sampleColumns (pixelScale, 0.5f * curveWidth, columns);
-        glow.draw (pixels, columns, pixelScale, rows);
-        WaveLine::draw (pixels, columns, curveWidth * pixelScale, curveColour, rows);
-    }
+    const auto artworkImage = backdropAt (width, height);
+    const juce::Image::BitmapData artwork (artworkImage, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
+    shape.set (scopeSize, static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
+    shape.sampleColumns (pixelScale, 0.5f * curveWidth, columns);
+    glow.draw (artwork, pixels, columns, pixelScale, rows);
+    WaveLine::draw (pixels, columns, curveWidth * pixelScale, curveColour, rows);
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (width),

@@ -245,43 +245,63 @@ void WaveGlow::widen (int frameWidth)
     }
 }
 
-// Enlarges the widened rows down the columns, one frame row at a time, and
-// lays them over the frame's bytes. Both steps run over plain arrays of 16-bit
-// integers, so the compiler does many bytes at once.
-void WaveGlow::blend (const juce::Image::BitmapData& frame, juce::Rectangle<int> area, juce::Range<int> rows)
+// Enlarges the widened rows down the columns for frame row y of the area and
+// lays them over that row of the artwork. Both steps run over plain arrays of
+// 16-bit integers, so the compiler does many bytes at once.
+void WaveGlow::blendRow (int k, const juce::uint8* artwork, juce::uint8* pixels, size_t bytes) const
 {
-    const auto bytes = static_cast<size_t> (area.getWidth()) * 3;
     jassert (bytes + 6 <= wideStride);
 
-    for (int y = juce::jmax (rows.getStart(), area.getY()); y < juce::jmin (rows.getEnd(), area.getBottom()); ++y)
-    {
-        const auto k = y - area.getY();
-        const auto upper = static_cast<size_t> (lowerNeighbour (k)) * wideStride + 6;
-        const auto lower = upper + wideStride;
-        const auto down = static_cast<juce::uint16> (eighthsAlong (k));
-        const auto up = static_cast<juce::uint16> (8 - down);
-        const auto* colourAbove = wideColour.data() + upper;
-        const auto* colourBelow = wideColour.data() + lower;
-        const auto* keepAbove = wideKeep.data() + upper;
-        const auto* keepBelow = wideKeep.data() + lower;
-        auto* pixel = frame.getPixelPointer (area.getX(), y);
+    const auto upper = static_cast<size_t> (lowerNeighbour (k)) * wideStride + 6;
+    const auto lower = upper + wideStride;
+    const auto down = static_cast<juce::uint16> (eighthsAlong (k));
+    const auto up = static_cast<juce::uint16> (8 - down);
+    const auto* colourAbove = wideColour.data() + upper;
+    const auto* colourBelow = wideColour.data() + lower;
+    const auto* keepAbove = wideKeep.data() + upper;
+    const auto* keepBelow = wideKeep.data() + lower;
 
-        for (size_t i = 0; i < bytes; ++i)
-        {
-            const auto colour = static_cast<juce::uint16> (static_cast<juce::uint16> (colourAbove[i] * up + colourBelow[i] * down + 32) >> 6);
-            const auto keep = static_cast<juce::uint16> (static_cast<juce::uint16> (keepAbove[i] * up + keepBelow[i] * down + 32) >> 6);
-            const auto kept = static_cast<juce::uint16> (static_cast<juce::uint16> (pixel[i] * keep) >> 8);
-            pixel[i] = static_cast<juce::uint8> (std::min<juce::uint16> (255, static_cast<juce::uint16> (colour + kept)));
-        }
+    for (size_t i = 0; i < bytes; ++i)
+    {
+        const auto colour = static_cast<juce::uint16> (static_cast<juce::uint16> (colourAbove[i] * up + colourBelow[i] * down + 32) >> 6);
+        const auto keep = static_cast<juce::uint16> (static_cast<juce::uint16> (keepAbove[i] * up + keepBelow[i] * down + 32) >> 6);
+        const auto kept = static_cast<juce::uint16> (static_cast<juce::uint16> (artwork[i] * keep) >> 8);
+        pixels[i] = static_cast<juce::uint8> (std::min<juce::uint16> (255, static_cast<juce::uint16> (colour + kept)));
     }
 }
 
-void WaveGlow::draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale, juce::Range<int> rows)
+void WaveGlow::draw (const juce::Image::BitmapData& artwork, const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale,
+                     juce::Range<int> rows)
 {
-    jassert (frame.pixelFormat == juce::Image::RGB);
+    jassert (frame.pixelFormat == juce::Image::RGB && artwork.pixelFormat == juce::Image::RGB);
+    jassert (artwork.width == frame.width && artwork.height == frame.height);
 
+    const auto area = prepare (wave, pixelScale, { frame.width, frame.height }, rows);
+    const auto rowBytes = static_cast<size_t> (frame.width * frame.pixelStride);
+    const auto left = static_cast<size_t> (area.getX() * frame.pixelStride);
+    const auto middle = static_cast<size_t> (area.getWidth() * frame.pixelStride);
+
+    for (auto y = rows.getStart(); y < rows.getEnd(); ++y)
+    {
+        const auto* from = artwork.getLinePointer (y);
+        auto* to = frame.getLinePointer (y);
+
+        if (y < area.getY() || y >= area.getBottom())
+        {
+            std::memcpy (to, from, rowBytes);
+            continue;
+        }
+
+        std::memcpy (to, from, left);
+        blendRow (y - area.getY(), from + left, to + left, middle);
+        std::memcpy (to + left + middle, from + left + middle, rowBytes - left - middle);
+    }
+}
+
+juce::Rectangle<int> WaveGlow::prepare (const WaveColumns& wave, float pixelScale, juce::Rectangle<int> bounds, juce::Range<int> rows)
+{
     if (wave.columns() <= 0)
-        return;
+        return {};
 
     // Only the area the glows reach.
     const auto [lowest, highest] = std::minmax_element (wave.heights.begin(), wave.heights.end());
@@ -289,10 +309,10 @@ void WaveGlow::draw (const juce::Image::BitmapData& frame, const WaveColumns& wa
     const auto top = static_cast<int> (std::floor (juce::jmin (*lowest, wave.centre))) - margin;
     const auto bottom = static_cast<int> (std::ceil (juce::jmax (*highest, wave.centre))) + margin;
     const auto area = juce::Rectangle<int>::leftTopRightBottom (wave.first - margin, top, wave.first + wave.columns() + margin, bottom)
-                          .getIntersection ({ frame.width, frame.height });
+                          .getIntersection (bounds);
 
     if (area.isEmpty() || rows.getIntersectionWith ({ area.getY(), area.getBottom() }).isEmpty())
-        return;
+        return {};
 
     const auto smallWidth = area.getWidth() / scale + 3;
     const auto smallHeight = area.getHeight() / scale + 3;
@@ -328,5 +348,5 @@ void WaveGlow::draw (const juce::Image::BitmapData& frame, const WaveColumns& wa
     }
 
     widen (area.getWidth());
-    blend (frame, area, rows);
+    return area;
 }

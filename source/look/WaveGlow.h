@@ -12,9 +12,11 @@
 class WaveGlow
 {
 public:
-    // Blends the glows into the given rows of an RGB frame drawn at
-    // `pixelScale` frame pixels per component pixel.
-    void draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale, juce::Range<int> rows);
+    // Writes the given rows of an RGB frame drawn at `pixelScale` frame pixels
+    // per component pixel: the artwork (a picture of the frame's size) with the
+    // glows laid over it, in one pass over the pixels.
+    void draw (const juce::Image::BitmapData& artwork, const juce::Image::BitmapData& frame, const WaveColumns& wave, float pixelScale,
+               juce::Range<int> rows);
 
     // How far beyond the curve the glows reach, in component pixels.
     static int reach();
@@ -35,8 +37,11 @@ private:
     float blurBy (float variance);
     void boxPass (int width);
     void tint (int layer, const std::vector<int>& blurred);
+    // Computes the glows for the area they reach in the frame and returns
+    // that area (empty when they reach none of the rows).
+    juce::Rectangle<int> prepare (const WaveColumns& wave, float pixelScale, juce::Rectangle<int> bounds, juce::Range<int> rows);
     void widen (int frameWidth);
-    void blend (const juce::Image::BitmapData& frame, juce::Rectangle<int> area, juce::Range<int> rows);
+    void blendRow (int areaRow, const juce::uint8* artwork, juce::uint8* pixels, size_t bytes) const;
 
     Plane mask, plane, scratch;
     std::vector<int> innerGlow;
