@@ -119,6 +119,20 @@ TEST (Editor, ReadoutTexts)
 
     for (const auto& c : cases)
         EXPECT_EQ (c.actual, c.expected);
+
+    // The hand-written decimal equals the framework's formatting everywhere
+    // a readout goes, ties and signs included.
+    juce::Random random (7);
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const auto value = i < 4000 ? static_cast<float> (i - 2000) * 0.05f : (random.nextFloat() - 0.5f) * std::pow (10.0f, random.nextFloat() * 8.0f);
+        ASSERT_EQ (ReadoutText::decimal (value), juce::String (value, 1)) << value;
+    }
+
+    for (const auto value : { 0.0f, -0.0f, -0.04f, 0.25f, 0.35f, 2.25f, -2.75f, 999999.95f, 1.0e9f, -3.0e12f, std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_EQ (ReadoutText::decimal (value), juce::String (value, 1)) << value;
 }
 
 // Every block played with the window open updates the readouts.
