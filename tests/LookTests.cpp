@@ -6,6 +6,7 @@
 #include "look/RoundedMidiKeyboardComponent.h"
 #include "look/ScopeComponent.h"
 #include "look/WaveLine.h"
+#include "look/WaveShape.h"
 
 #include <gtest/gtest.h>
 
@@ -392,4 +393,41 @@ TEST (Scope, CurveCoversExactlyTheLinesArea)
 
     EXPECT_NEAR (WaveLine::coverage (10.5f, 10.5f, 0.75f, 10), 1.0f, 1.0e-6f) << "a level line through a row's middle fills it";
     EXPECT_NEAR (WaveLine::coverage (10.0f, 10.0f, 0.75f, 10), 0.75f, 1.0e-6f) << "one on its top edge fills three quarters";
+}
+// The display repaints only the rows its glows reach; where they are cut off
+// they have faded to nothing, so no edge shows.
+TEST (Scope, GlowsFadeOutWithinTheirReach)
+{
+    for (const auto level : { 0.3f, 0.7f, 1.0f })
+    {
+        SCOPED_TRACE (level);
+        constexpr int width = 1160, height = 200;
+        const auto background = juce::Colour (0xff303030);
+
+        ScopeComponent scope;
+        scope.setSize (width, height);
+        juce::Image backdrop (juce::Image::RGB, width, height, false);
+        backdrop.clear (backdrop.getBounds(), background);
+        scope.setBackdrop (backdrop);
+
+        auto drawn = blankImage (width, height);
+        {
+            juce::Graphics g (drawn);
+            scope.drawFrame (g, level, 1.0f);
+        }
+
+        WaveShape shape;
+        shape.set (width, static_cast<float> (width), static_cast<float> (height), level, 1.0f);
+        auto highest = shape.centre(), lowest = shape.centre();
+
+        for (auto x = shape.start(); x < shape.end(); x += 0.25f)
+        {
+            highest = std::min (highest, shape.heightAt (x));
+            lowest = std::max (lowest, shape.heightAt (x));
+        }
+
+        for (const auto y : { static_cast<int> (std::floor (highest)) - WaveGlow::reach() + 2, static_cast<int> (std::ceil (lowest)) + WaveGlow::reach() - 2 })
+            for (int x = 0; x < width; ++x)
+                ASSERT_TRUE (isClose (drawn.getPixelAt (x, y), background, 1)) << x << ", " << y;
+    }
 }

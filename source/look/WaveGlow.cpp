@@ -67,7 +67,9 @@ void WaveGlow::Plane::setSize (int newWidth, int newHeight)
 
 int WaveGlow::reach()
 {
-    return juce::roundToInt (3.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
+    // Two standard deviations of the wider glow: beyond them the glows are
+    // faint enough to move no pixel by a level.
+    return juce::roundToInt (2.0f * std::sqrt (varianceAtReducedResolution (50)) * static_cast<float> (scale)) + scale;
 }
 
 // The area between the curve and its rest line, as coverage of each reduced
