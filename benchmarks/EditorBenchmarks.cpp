@@ -13,9 +13,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 // Share of one core that an open window costs the message thread while notes
-// play: the wave display repainting 60 times a second and the values every
-// block posts. An audio thread renders in real time meanwhile. Needs a display
-// (run under xvfb-run).
+// play: the wave display repainting 60 times a second and the readouts
+// following every block. An audio thread renders in real time meanwhile.
+// Needs a display (run under xvfb-run).
 namespace
 {
 // Without a window manager the display reports harmless errors that would

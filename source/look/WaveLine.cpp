@@ -2,16 +2,16 @@
 
 #include <array>
 
-namespace WaveLine
+namespace
 {
 // Across the column (u from 0 to 1) the line covers [y0 + m u - h, y0 + m u + h]
 // of the row [row, row + 1]. That overlap is piecewise linear in u, with
 // corners where an edge of the line meets an edge of the row, so adding up
-// trapezoids between the corners is exact.
-float coverage (float y0, float y1, float h, int row)
+// trapezoids between the corners is exact. `inverseSlope` is 1 / m, worked
+// out once per column.
+inline float coverageOf (float y0, float m, float inverseSlope, float h, int row)
 {
     const auto top = static_cast<float> (row);
-    const auto m = y1 - y0;
     const auto overlap = [&] (float u)
     {
         const auto middle = y0 + m * u;
@@ -27,7 +27,7 @@ float coverage (float y0, float y1, float h, int row)
 
     for (const auto edge : { top - h, top + 1.0f - h, top + h, top + 1.0f + h })
     {
-        if (const auto u = (edge - y0) / m; u > 0.0f && u < 1.0f)
+        if (const auto u = (edge - y0) * inverseSlope; u > 0.0f && u < 1.0f)
         {
             auto i = count++;
 
@@ -52,6 +52,15 @@ float coverage (float y0, float y1, float h, int row)
 
     return area;
 }
+} // namespace
+
+namespace WaveLine
+{
+float coverage (float y0, float y1, float h, int row)
+{
+    const auto m = y1 - y0;
+    return coverageOf (y0, m, std::abs (m) < 1.0e-6f ? 0.0f : 1.0f / m, h, row);
+}
 
 void draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float width, juce::Colour colour, juce::Range<int> rows)
 {
@@ -68,6 +77,7 @@ void draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float 
         const auto y0 = wave.heights[static_cast<size_t> (x - wave.first)];
         const auto y1 = wave.heights[static_cast<size_t> (x - wave.first + 1)];
         const auto m = y1 - y0;
+        const auto inverseSlope = std::abs (m) < 1.0e-6f ? 0.0f : 1.0f / m;
 
         // The line's ends cut through their columns.
         const auto share = juce::jlimit (0.0f, 1.0f, juce::jmin (static_cast<float> (x + 1), wave.to) - juce::jmax (static_cast<float> (x), wave.from));
@@ -79,7 +89,7 @@ void draw (const juce::Image::BitmapData& frame, const WaveColumns& wave, float 
 
         for (int y = top; y < bottom; ++y)
         {
-            const auto alpha = juce::roundToInt (coverage (y0, y1, h, y) * share * 256.0f);
+            const auto alpha = juce::roundToInt (coverageOf (y0, m, inverseSlope, h, y) * share * 256.0f);
 
             if (alpha <= 0)
                 continue;
