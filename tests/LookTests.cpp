@@ -177,6 +177,10 @@ TEST (Scope, LevelFollowsTheBlocks)
     scope.pushSamples (silence, 1);
     EXPECT_FLOAT_EQ (scope.getLevel(), (1.0f - release) * before);
 
+    const float broken[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() };
+    scope.pushSamples (broken, 2);
+    EXPECT_FLOAT_EQ (scope.getLevel(), (1.0f - release) * before) << "samples that are not numbers are passed over";
+
     // The display draws the artwork behind it itself.
     juce::Image backdrop (juce::Image::RGB, 1160, 130, false);
     backdrop.clear (backdrop.getBounds(), juce::Colour (0xff101010));

@@ -77,6 +77,10 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
     {
+        // The frame's pixel work needs a finite level.
+        if (! std::isfinite (samples[i]))
+            continue;
+
         const auto magnitude = std::abs (samples[i]);
         const auto coefficient = magnitude > current ? attack : release;
 
