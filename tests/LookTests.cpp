@@ -315,7 +315,7 @@ TEST (Scope, FrameLooksLikeTheFrameworksDrawing)
     };
 
     for (const auto c : { Case { 0.0f, 0.0f, 1.0f }, Case { 0.3f, 1.3f, 1.0f }, Case { 0.7f, 4.0f, 1.0f }, Case { 1.0f, 2.5f, 1.0f },
-                          Case { 0.7f, 4.0f, 1.5f }, Case { 1.0f, 0.4f, 0.75f }, Case { 0.5f, 3.0f, 2.0f } })
+                          Case { 0.7f, 4.0f, 1.5f }, Case { 1.0f, 0.4f, 0.75f }, Case { 0.6f, 5.0f, 1.25f }, Case { 0.5f, 3.0f, 2.0f } })
     {
         SCOPED_TRACE (juce::String (c.level) + " " + juce::String (c.phase) + " " + juce::String (c.pixelScale));
         constexpr int width = 1160, height = 130;
@@ -325,7 +325,9 @@ TEST (Scope, FrameLooksLikeTheFrameworksDrawing)
         scope.setSize (width, height);
         scope.setBackdrop (backdrop);
 
-        const auto frameWidth = juce::roundToInt (width * c.pixelScale), frameHeight = juce::roundToInt (height * c.pixelScale);
+        // Whole pixels only: a pixel the display's edge cuts is the window's
+        // clip's business.
+        const auto frameWidth = static_cast<int> (width * c.pixelScale), frameHeight = static_cast<int> (height * c.pixelScale);
         juce::Image drawn (juce::Image::ARGB, frameWidth, frameHeight, true), expected (juce::Image::ARGB, frameWidth, frameHeight, true);
         {
             juce::Graphics g (drawn);
@@ -335,7 +337,7 @@ TEST (Scope, FrameLooksLikeTheFrameworksDrawing)
         {
             juce::Graphics g (expected);
             g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            g.drawImage (backdrop, expected.getBounds().toFloat());
+            g.drawImage (backdrop, juce::Rectangle<float> (width * c.pixelScale, height * c.pixelScale));
             g.addTransform (juce::AffineTransform::scale (c.pixelScale));
 
             WaveShape shape;
@@ -398,6 +400,50 @@ TEST (Scope, CurveCoversExactlyTheLinesArea)
     EXPECT_NEAR (WaveLine::coverage (10.5f, 10.5f, 0.75f, 10), 1.0f, 1.0e-6f) << "a level line through a row's middle fills it";
     EXPECT_NEAR (WaveLine::coverage (10.0f, 10.0f, 0.75f, 10), 0.75f, 1.0e-6f) << "one on its top edge fills three quarters";
 }
+// A frame's repaint covers only the band of rows the wave reaches: those rows
+// come out as in a whole frame, and the rows outside keep the last picture.
+TEST (Scope, PartFrameMatchesTheWholeFrame)
+{
+    for (const auto pixelScale : { 1.0f, 1.25f, 1.5f })
+    {
+        SCOPED_TRACE (pixelScale);
+        constexpr int width = 1160, height = 130;
+        const juce::Rectangle<int> band { 0, 40, width, 50 };
+        const auto frameWidth = static_cast<int> (std::ceil (width * pixelScale)), frameHeight = static_cast<int> (std::ceil (height * pixelScale));
+
+        ScopeComponent scope;
+        scope.setSize (width, height);
+        scope.setBackdrop (stripedBackdrop (width * 2, height * 2));
+
+        const auto draw = [&] (juce::Image& image, float level, juce::Rectangle<int> clip)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (pixelScale));
+            g.reduceClipRegion (clip);
+            scope.drawFrame (g, level, 2.0f);
+        };
+
+        auto part = blankImage (frameWidth, frameHeight), whole = blankImage (frameWidth, frameHeight), before = blankImage (frameWidth, frameHeight);
+        draw (before, 1.0f, scope.getLocalBounds());
+        draw (part, 1.0f, scope.getLocalBounds());
+        draw (part, 0.4f, band);
+        draw (whole, 0.4f, scope.getLocalBounds());
+
+        const auto first = static_cast<int> (std::ceil (band.getY() * pixelScale)), last = static_cast<int> (std::floor (band.getBottom() * pixelScale));
+
+        for (int y = 0; y < frameHeight; ++y)
+        {
+            const auto& expected = y >= first && y < last ? whole : before;
+
+            if (y == first - 1 || y == last)
+                continue; // shared by the clip's edge
+
+            for (int x = 0; x < frameWidth; ++x)
+                ASSERT_EQ (part.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+        }
+    }
+}
+
 // The display repaints only the rows its glows reach; where they are cut off
 // they have faded to nothing, so no edge shows.
 TEST (Scope, GlowsFadeOutWithinTheirReach)

@@ -90,12 +90,13 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
     level.store (current);
 }
 
-juce::Image ScopeComponent::backdropAt (int width, int height)
+juce::Image ScopeComponent::backdropAt (float pixelScale, int width, int height)
 {
-    if (sizedBackdrop.isValid() && sizedBackdrop.getWidth() == width && sizedBackdrop.getHeight() == height)
+    if (sizedBackdrop.isValid() && sizedBackdrop.getWidth() == width && sizedBackdrop.getHeight() == height && backdropScale == pixelScale)
         return sizedBackdrop;
 
-    sizedBackdrop = juce::Image (juce::Image::RGB, width, height, false);
+    backdropScale = pixelScale;
+    sizedBackdrop = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g (sizedBackdrop);
 
     if (! backdrop.isValid())
@@ -105,7 +106,7 @@ juce::Image ScopeComponent::backdropAt (int width, int height)
     else
     {
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (backdrop, { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) }, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (backdrop, getLocalBounds().toFloat() * pixelScale, juce::RectanglePlacement::stretchToFit);
     }
 
     return sizedBackdrop;
@@ -122,26 +123,32 @@ void ScopeComponent::paint (juce::Graphics& g)
 void ScopeComponent::drawFrame (juce::Graphics& g, float currentLevel, float phase)
 {
     // The frame has one pixel for each of the window's pixels, whatever the
-    // window's size, so it is copied into the window without resampling.
-    const auto pixelScale = juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto width = juce::roundToInt (static_cast<float> (getWidth()) * pixelScale);
-    const auto height = juce::roundToInt (static_cast<float> (getHeight()) * pixelScale);
+    // window's size, so it is copied into the window without resampling. At
+    // sizes where the display's edge falls inside a pixel, that pixel is
+    // drawn whole and the window's clip cuts it.
+    const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixelScale = std::isfinite (contextScale) ? juce::jlimit (0.25f, 8.0f, contextScale) : 1.0f;
+    const auto width = static_cast<int> (std::ceil (static_cast<float> (getWidth()) * pixelScale));
+    const auto height = static_cast<int> (std::ceil (static_cast<float> (getHeight()) * pixelScale));
 
     if (width <= 0 || height <= 0)
         return;
 
+    currentLevel = std::isfinite (currentLevel) ? juce::jlimit (0.0f, 1.0f, currentLevel) : 0.0f;
+    phase = std::isfinite (phase) ? phase : 0.0f;
+
     const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
-    const auto rows = juce::Range<int> (static_cast<int> (std::floor (static_cast<float> (clip.getY()) * pixelScale)),
-                                        static_cast<int> (std::ceil (static_cast<float> (clip.getBottom()) * pixelScale)))
+    const auto rows = juce::Range<int> (static_cast<int> (std::floor (static_cast<float> (clip.getY()) * pixelScale)) - 1,
+                                        static_cast<int> (std::ceil (static_cast<float> (clip.getBottom()) * pixelScale)) + 1)
                           .getIntersectionWith ({ 0, height });
 
     if (rows.isEmpty())
         return;
 
     if (! frame.isValid() || frame.getWidth() != width || frame.getHeight() != height)
-        frame = juce::Image (juce::Image::RGB, width, height, false);
+        frame = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
 
-    const auto artworkImage = backdropAt (width, height);
+    const auto artworkImage = backdropAt (pixelScale, width, height);
     const juce::Image::BitmapData artwork (artworkImage, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
     shape.set (scopeSize, static_cast<float> (getWidth()), static_cast<float> (getHeight()), currentLevel, phase);
@@ -150,8 +157,7 @@ void ScopeComponent::drawFrame (juce::Graphics& g, float currentLevel, float pha
     WaveLine::draw (pixels, columns, curveWidth * pixelScale, curveColour, rows);
 
     const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::scale (static_cast<float> (getWidth()) / static_cast<float> (width),
-                                                  static_cast<float> (getHeight()) / static_cast<float> (height)));
+    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageAt (frame.getClippedImage ({ 0, rows.getStart(), width, rows.getLength() }), 0, rows.getStart());
 }

@@ -48,10 +48,11 @@ private:
     juce::Rectangle<int> waveBand (float currentLevel) const;
 
     // The artwork at the frame's pixel size, made again when that changes.
-    juce::Image backdropAt (int width, int height);
+    juce::Image backdropAt (float pixelScale, int width, int height);
 
     int scopeSize = 0;
     juce::Image backdrop, sizedBackdrop, frame;
+    float backdropScale = 0.0f;
     WaveShape shape;
     WaveColumns columns;
     WaveGlow glow;

@@ -212,10 +212,10 @@ void WaveGlow::tint (int layer, const std::vector<int>& blurred)
 // keeps, both in eighths. Frame pixels 4i - 2 to 4i + 1 lie between reduced
 // pixels i and i + 1, 1, 3, 5 and 7 eighths of the way along; the rows start
 // two pixels early so that every group is whole.
-void WaveGlow::widen (int frameWidth)
+void WaveGlow::widen (int areaWidth)
 {
     const auto width = static_cast<size_t> (mask.width);
-    const auto groups = juce::jmin (static_cast<size_t> (frameWidth) / 4 + 2, width - 1);
+    const auto groups = juce::jmin (static_cast<size_t> (areaWidth) / 4 + 2, width - 1);
     const size_t lanes[] = { juce::PixelRGB::indexR, juce::PixelRGB::indexG, juce::PixelRGB::indexB };
 
     wideStride = groups * 12;
@@ -247,16 +247,16 @@ void WaveGlow::widen (int frameWidth)
     }
 }
 
-// Enlarges the widened rows down the columns for frame row y of the area and
-// lays them over that row of the artwork. Both steps run over plain arrays of
+// Enlarges the widened rows down the columns for row `areaRow` of the glows'
+// area and lays them over that row of the artwork. Both steps run over plain arrays of
 // 16-bit integers, so the compiler does many bytes at once.
-void WaveGlow::blendRow (int k, const juce::uint8* artwork, juce::uint8* pixels, size_t bytes) const
+void WaveGlow::blendRow (int areaRow, const juce::uint8* artwork, juce::uint8* pixels, size_t bytes) const
 {
     jassert (bytes + 6 <= wideStride);
 
-    const auto upper = static_cast<size_t> (lowerNeighbour (k)) * wideStride + 6;
+    const auto upper = static_cast<size_t> (lowerNeighbour (areaRow)) * wideStride + 6;
     const auto lower = upper + wideStride;
-    const auto down = static_cast<juce::uint16> (eighthsAlong (k));
+    const auto down = static_cast<juce::uint16> (eighthsAlong (areaRow));
     const auto up = static_cast<juce::uint16> (8 - down);
     const auto* colourAbove = wideColour.data() + upper;
     const auto* colourBelow = wideColour.data() + lower;
@@ -278,6 +278,7 @@ void WaveGlow::draw (const juce::Image::BitmapData& artwork, const juce::Image::
     jassert (frame.pixelFormat == juce::Image::RGB && artwork.pixelFormat == juce::Image::RGB);
     jassert (artwork.width == frame.width && artwork.height == frame.height);
 
+    rows = rows.getIntersectionWith ({ 0, frame.height });
     const auto area = prepare (wave, pixelScale, { frame.width, frame.height }, rows);
     const auto rowBytes = static_cast<size_t> (frame.width * frame.pixelStride);
     const auto left = static_cast<size_t> (area.getX() * frame.pixelStride);

@@ -40,7 +40,7 @@ private:
     // Computes the glows for the area they reach in the frame and returns
     // that area (empty when they reach none of the rows).
     juce::Rectangle<int> prepare (const WaveColumns& wave, float pixelScale, juce::Rectangle<int> bounds, juce::Range<int> rows);
-    void widen (int frameWidth);
+    void widen (int areaWidth);
     void blendRow (int areaRow, const juce::uint8* artwork, juce::uint8* pixels, size_t bytes) const;
 
     Plane mask, plane, scratch;
