@@ -59,7 +59,7 @@ juce::Rectangle<int> ScopeComponent::waveBand (float currentLevel) const
     const auto h = static_cast<float> (getHeight());
     const auto halfHeight = (h - 8.0f) * 0.5f;
     const auto swing = halfHeight * 0.45f * currentLevel * (0.95f * currentLevel + 0.05f);
-    const auto margin = static_cast<float> (WaveGlow::reach()) + 3.0f; // the glows and the stroke's width
+    const auto margin = static_cast<float> (WaveGlow::reach()) + 1.0f; // the glows, and the line beyond its middle
     const auto top = juce::jmax (0, static_cast<int> (std::floor (halfHeight + 4.0f - swing - margin)));
     const auto bottom = juce::jmin (getHeight(), static_cast<int> (std::ceil (halfHeight + 4.0f + swing + margin)));
     return { 0, top, getWidth(), juce::jmax (0, bottom - top) };
