@@ -555,7 +555,14 @@ void BrumoraAudioProcessorEditor::addKeyboard()
         if (! juce::MidiMessage::isMidiNoteBlack (note))
             ++whiteKeys;
 
-    keyboardComponent = std::make_unique<RoundedMidiKeyboardComponent> (audioProcessor.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    // The keyboard joins the keyboard state's listeners in its constructor,
+    // before it is whole, and blocks call those listeners: it is made while no
+    // block runs.
+    audioProcessor.whileNoBlockRuns ([this]
+                                     {
+                                         keyboardComponent = std::make_unique<RoundedMidiKeyboardComponent> (audioProcessor.keyboardState,
+                                                                                                             juce::MidiKeyboardComponent::horizontalKeyboard);
+                                     });
     keyboardComponent->setAvailableRange (lowestKey, highestKey);
     keyboardComponent->setLowestVisibleKey (lowestKey);
     keyboardComponent->setKeyWidth (1160.0f / static_cast<float> (whiteKeys));

@@ -223,8 +223,13 @@ void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, co
 {
     editorBridge.setAttached (false);
     editorBeingDeleted (&editor);
+    whileNoBlockRuns (releaseWhileSilent);
+}
+
+void BrumoraAudioProcessor::whileNoBlockRuns (const std::function<void()>& task)
+{
     const juce::ScopedLock lock (voiceLock);
-    releaseWhileSilent();
+    task();
 }
 
 // A test note asked for by the window starts at the block's first sample,

@@ -74,6 +74,10 @@ public:
     // the audio thread could otherwise still call into, such as keyboard listeners.
     void detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent);
 
+    // For a window being built: runs `task` while no block is being processed,
+    // for what joins the listeners that blocks call, such as the on-screen keyboard.
+    void whileNoBlockRuns (const std::function<void()>& task);
+
     // What blocks hand an open window; the window attaches itself once built.
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 

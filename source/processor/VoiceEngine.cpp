@@ -378,7 +378,7 @@ void VoiceEngine::computeWaveform (const BlockSettings& s, int numSamples)
     };
 
     // A slow level wobble of 2 % at a fraction of the phase.
-    const auto wobbleOf = [&sineOf, this, numSamples] (float* out, float fraction)
+    const auto wobbleOf = [&sineOf, numSamples] (float* out, float fraction)
     {
         sineOf (out, [fraction] (float p, int)
                 {
