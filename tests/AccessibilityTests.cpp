@@ -1,3 +1,4 @@
+#include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
@@ -9,10 +10,7 @@
 // reading order, arrow keys on the bars.
 namespace
 {
-std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
-{
-    return std::unique_ptr<BrumoraAudioProcessorEditor> (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-}
+using EditorSupport::openEditor;
 
 // Every control Tab reaches, in the order it reaches them.
 std::vector<juce::Component*> focusOrder (juce::Component& container)
@@ -37,10 +35,8 @@ struct HostSide : juce::AudioProcessorListener
 
 TEST (Accessibility, EveryControlHasATitleAndADescription)
 {
-#if JUCE_LINUX
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! TestSupport::hasDisplay())
         GTEST_SKIP() << "the accessibility handlers need a window on a display (run under xvfb-run)";
-#endif
 
     ProcessorHarness harness;
     harness.set ("spdOn", 1.0f);
@@ -147,16 +143,12 @@ TEST (Accessibility, ArrowKeysMoveTheBarAndTheHostLearnsOfIt)
 // Pictures for a developer to look at: a tooltip, and the focus outline.
 TEST (Accessibility, TooltipAndFocusOutlinePictures)
 {
-#if JUCE_LINUX
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! TestSupport::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-#endif
 
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->setTopLeftPosition (0, 0);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    TestSupport::showOnScreen (*editor);
     TestSupport::runMessageLoopFor (200);
 
     auto& slider = editor->slideKnob.slider;

@@ -1,3 +1,4 @@
+#include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
@@ -9,10 +10,7 @@ namespace
 {
 using TestSupport::runPostedCalls;
 
-std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
-{
-    return std::unique_ptr<BrumoraAudioProcessorEditor> (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-}
+using EditorSupport::openEditor;
 
 juce::MemoryBlock stateBlock (const juce::String& xmlText)
 {

@@ -370,10 +370,8 @@ TEST_P (PluginHost, EditorOpensInTheHost)
     if (GetParam() != Format::vst3)
         GTEST_SKIP() << "the window is checked through the VST3 host";
 
-#if JUCE_LINUX
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! TestSupport::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-#endif
 
     auto loaded = load (GetParam());
     ASSERT_NE (loaded.instance, nullptr);
@@ -385,9 +383,7 @@ TEST_P (PluginHost, EditorOpensInTheHost)
     EXPECT_EQ (editor->getWidth(), 1200);
     EXPECT_EQ (editor->getHeight(), 730);
 
-    editor->setTopLeftPosition (0, 0);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    TestSupport::showOnScreen (*editor);
     runHostFor (*loaded.instance, 1500);
 
 #if JUCE_LINUX

@@ -1,3 +1,4 @@
+#include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
@@ -14,10 +15,7 @@
 
 namespace
 {
-std::unique_ptr<BrumoraAudioProcessorEditor> openEditor (BrumoraAudioProcessor& processor)
-{
-    return std::unique_ptr<BrumoraAudioProcessorEditor> (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-}
+using EditorSupport::openEditor;
 
 // Every parameter's plain value, in host order.
 std::vector<float> parameterValues (BrumoraAudioProcessor& processor)
@@ -494,16 +492,12 @@ TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
 // rounded dark menu, readable entries and the highlight.
 TEST (PresetBrowser, OpenListOverTheWindow)
 {
-#if JUCE_LINUX
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! TestSupport::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-#endif
 
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->setTopLeftPosition (0, 0);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    TestSupport::showOnScreen (*editor);
     TestSupport::runPostedCalls();
     // The list is taken at once: without a window manager the display never
     // makes this program the foreground one, and an open menu closes itself

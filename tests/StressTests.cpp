@@ -1,3 +1,4 @@
+#include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
@@ -64,7 +65,7 @@ TEST (Stress, EverythingAtOnceLeavesAFiniteSoundAndTheLastState)
 
     for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
     {
-        std::unique_ptr<BrumoraAudioProcessorEditor> editor (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+        auto editor = EditorSupport::openEditor (processor);
         editor->applyFactoryPreset (round % 20);
         processor.restartVoice();
         TestSupport::runPostedCalls();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace juce
 {
@@ -10,6 +10,24 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace TestSupport
 {
+// Whether windows can be shown: on Linux that needs a display (xvfb-run).
+inline bool hasDisplay()
+{
+#if JUCE_LINUX
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+#else
+    return true;
+#endif
+}
+
+// A window on the display, at its top left corner, as a producer sees it.
+inline void showOnScreen (juce::Component& window)
+{
+    window.setTopLeftPosition (0, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+}
+
 // Runs every call posted to the message thread so far.
 inline void runPostedCalls()
 {
