@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -83,6 +85,66 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
 
     editor.reset();
 }
+
+// The longest block an audio thread takes, at 128 samples played back to
+// back, while the window opens and closes five times, against the typical
+// (median) block. Opening and closing must never hold up a block.
+void Editor_LongestBlockWhileWindowOpensAndCloses (benchmark::State& state)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 128;
+
+    XSetErrorHandler (ignoreXErrors);
+
+    BrumoraAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> playing { true };
+        std::vector<double> blockMicroseconds;
+        blockMicroseconds.reserve (1 << 20);
+
+        std::thread audioThread ([&]
+                                 {
+                                     juce::AudioBuffer<float> buffer (2, blockSize);
+
+                                     for (int block = 0; playing; ++block)
+                                     {
+                                         juce::MidiBuffer midi;
+
+                                         if (block % 300 == 0)
+                                             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / 300) % 12, static_cast<juce::uint8> (100)), 0);
+
+                                         const auto start = std::chrono::steady_clock::now();
+                                         processor.processBlock (buffer, midi);
+                                         const auto took = std::chrono::steady_clock::now() - start;
+                                         blockMicroseconds.push_back (std::chrono::duration<double, std::micro> (took).count());
+                                     }
+                                 });
+
+        for (int i = 0; i < 5; ++i)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+
+            for (int step = 0; step < 20; ++step)
+                juce::dispatchNextMessageOnSystemQueue (true);
+
+            editor.reset();
+        }
+
+        playing = false;
+        audioThread.join();
+
+        std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
+        state.counters["longest_block_us"] = blockMicroseconds.back();
+        state.counters["median_block_us"] = blockMicroseconds[blockMicroseconds.size() / 2];
+        state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
+    }
+}
 } // namespace
 
 BENCHMARK (Editor_OpenWindowCpuShare)->Arg (10)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (Editor_LongestBlockWhileWindowOpensAndCloses)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include "AudioMeasures.h"
 #include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
@@ -10,6 +11,8 @@ namespace
 {
 using TestSupport::runPostedCalls;
 
+using AudioMeasures::frequency;
+using AudioMeasures::rms;
 using EditorSupport::openEditor;
 
 juce::MemoryBlock stateBlock (const juce::String& xmlText)
@@ -179,22 +182,54 @@ TEST (Editor, TestButtonStartsAndStopsTheRepeatingNote)
     EXPECT_EQ (editor->testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff6b6b6b));
 }
 
-// A key clicked on the on-screen keyboard starts at once and becomes the
-// note the test repeats.
-TEST (Editor, OnScreenKeyRequestsATestNote)
+namespace
+{
+// Strikes in a render: each struck note's fade passes through one silent
+// sample, counted from the first sound on.
+int countStrikes (const std::vector<float>& out)
+{
+    const auto first = std::find_if (out.begin(), out.end(), [] (float s)
+                                     {
+                                         return s != 0.0f;
+                                     });
+    return static_cast<int> (std::count (first, out.end(), 0.0f));
+}
+} // namespace
+
+// A key clicked on the on-screen keyboard strikes once, at the click's
+// velocity, and becomes the note the test repeats; a key clicked while
+// another is held slides like a host note; a key still held when the window
+// closes is let go, so a later host note over it strikes.
+TEST (Editor, OnScreenKeysPlayLikeHostNotes)
 {
     ProcessorHarness harness;
+    harness.set ("vel", 1.0f);
+    harness.set ("slide", 0.1f);
+    harness.set ("pamt", 0.0f);
+    harness.processor.seedRandomGenerators (2);
     auto editor = openEditor (harness.processor);
 
-    harness.processor.keyboardState.noteOn (1, 60, 1.0f);
+    editor->keyboardState.noteOn (1, 60, 0.5f);
+    const auto soft = harness.render (4800);
+    EXPECT_EQ (countStrikes (soft), 1);
     EXPECT_EQ (harness.processor.lastNoteNumber, 60);
-    EXPECT_TRUE (harness.processor.testNoteRequested);
-
-    const auto out = harness.render (512);
-    EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f);
     EXPECT_FALSE (harness.processor.testNoteRequested);
-}
 
+    ProcessorHarness full;
+    full.processor.seedRandomGenerators (2);
+    const auto loud = full.render (4800, { { 0, true, 36, 127 } });
+    EXPECT_NEAR (rms (soft, 48000.0, 0.01, 0.1) / rms (loud, 48000.0, 0.01, 0.1), 64.0 / 127.0, 0.01) << "velocity 64 of 127";
+
+    editor->keyboardState.noteOn (1, 67, 1.0f);
+    const auto slid = harness.render (9600);
+    EXPECT_EQ (std::count (slid.begin(), slid.end(), 0.0f), 0) << "a legato key does not strike";
+    EXPECT_NEAR (frequency (slid, 48000.0, 0.1, 0.2), VoiceEngine::noteFrequency (67), 0.5);
+    EXPECT_EQ (harness.processor.lastNoteNumber, 67);
+
+    editor.reset();
+    const auto after = harness.render (4800, { { 100, true, 50 } });
+    EXPECT_EQ (std::count (after.begin(), after.end(), 0.0f), 1) << "keys held on the closed window are let go";
+}
 // Host notes play at their own sample position whether or not the window is
 // open: the window never turns them into early test notes.
 TEST (Editor, HostNotesSoundTheSameWithTheWindowOpen)
@@ -219,7 +254,7 @@ TEST (Editor, OpeningAndClosingLeavesNoListenerBehind)
     for (int i = 0; i < 50; ++i)
         openEditor (harness.processor).reset();
 
-    harness.processor.keyboardState.noteOn (1, 70, 1.0f);
+    harness.render (512);
     EXPECT_FALSE (harness.processor.testNoteRequested);
     EXPECT_EQ (harness.processor.lastNoteNumber, 0);
     EXPECT_EQ (harness.processor.getActiveEditor(), nullptr);

@@ -23,6 +23,7 @@ namespace
 {
 struct ExpectedParameter
 {
+    const char* id;
     const char* name;
     const char* lowestText;
     const char* highestText;
@@ -30,29 +31,29 @@ struct ExpectedParameter
 
 // Host order and names; the texts show each range at its ends.
 const ExpectedParameter expectedParameters[] = {
-    { "Sub Level", "0.00", "4.00" },
-    { "Boost", "0.00", "4.00" },
-    { "Gain", "0.10", "4.00" },
-    { "Speed", "0.10", "2.00" },
-    { "Speed Active", "Off", "On" },
-    { "Pitch Amount", "0.00", "1.00" },
-    { "Pitch Speed", "0.00", "2.00" },
-    { "Pitch Curve", "Linear", "Exponential" },
-    { "Saturation", "SoftClip", "Waveshape" },
-    { "Attack", "0.01", "0.50" },
-    { "Decay", "0.00", "4.00" },
-    { "Sustain", "0.00", "4.00" },
-    { "Release", "0.00", "5.00" },
-    { "Fade Out", "0.00", "1.00" },
-    { "Punch", "0.00", "1.00" },
-    { "Dark", "0.00", "1.00" },
-    { "Harmonics", "0.00", "1.00" },
-    { "Glide", "0.00", "1.00" },
-    { "Crush", "0.00", "1.00" },
-    { "Grit", "0.00", "1.00" },
-    { "Slide", "0.00", "1.00" },
-    { "Bend Range", "0", "24" },
-    { "Velocity", "0.00", "1.00" },
+    { "sub", "Sub Level", "0.00", "4.00" },
+    { "boost", "Boost", "0.00", "4.00" },
+    { "gain", "Gain", "0.10", "4.00" },
+    { "speed", "Speed", "0.10", "2.00" },
+    { "spdOn", "Speed Active", "Off", "On" },
+    { "pamt", "Pitch Amount", "0.00", "1.00" },
+    { "pspd", "Pitch Speed", "0.00", "2.00" },
+    { "pcurv", "Pitch Curve", "Linear", "Exponential" },
+    { "stype", "Saturation", "SoftClip", "Waveshape" },
+    { "attack", "Attack", "0.01", "0.50" },
+    { "decay", "Decay", "0.00", "4.00" },
+    { "sust", "Sustain", "0.00", "4.00" },
+    { "rel", "Release", "0.00", "5.00" },
+    { "fade", "Fade Out", "0.00", "1.00" },
+    { "punch", "Punch", "0.00", "1.00" },
+    { "dark", "Dark", "0.00", "1.00" },
+    { "harm", "Harmonics", "0.00", "1.00" },
+    { "glide", "Glide", "0.00", "1.00" },
+    { "crush", "Crush", "0.00", "1.00" },
+    { "grit", "Grit", "0.00", "1.00" },
+    { "slide", "Slide", "0.00", "1.00" },
+    { "bend", "Bend Range", "0", "24" },
+    { "vel", "Velocity", "0.00", "1.00" },
 };
 
 enum class Format
@@ -204,17 +205,24 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
     }
 }
 
-// A VST3 host lists parameters in the plug-in's order; the LV2 host sorts its
-// ports by symbol, so there each parameter is looked up by name.
+// A VST3 host lists parameters in the plug-in's order, under ids that saved
+// automation refers to; the LV2 host sorts its ports by symbol, so there each
+// parameter is looked up by name. Besides them the wrapper adds its bypass
+// and, in VST3, the hidden controls hosts send the wheel and controllers to:
+// none of those is automatable.
 TEST_P (PluginHost, ExposesTheTwentyThreeParameters)
 {
     const auto loaded = load (GetParam());
     ASSERT_NE (loaded.instance, nullptr);
     const auto& parameters = loaded.instance->getParameters();
-
-    // The wrapper may add its own bypass; nothing else.
     ASSERT_GE (parameters.size(), 23);
-    ASSERT_LE (parameters.size(), 24);
+
+    int automatable = 0;
+
+    for (const auto* parameter : parameters)
+        automatable += parameter->isAutomatable() && parameter->getName (64) != "Bypass" ? 1 : 0;
+
+    EXPECT_EQ (automatable, 23);
 
     for (int i = 0; i < 23; ++i)
     {
@@ -224,6 +232,15 @@ TEST_P (PluginHost, ExposesTheTwentyThreeParameters)
         const auto* parameter = GetParam() == Format::vst3 ? parameters[i] : findByName (parameters, expected.name);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getName (64), expected.name);
+
+        if (GetParam() == Format::vst3)
+        {
+            const auto vst3Id = static_cast<juce::uint32> (juce::String (expected.id).hashCode()) & 0x7fffffffu;
+            const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
+            ASSERT_NE (hosted, nullptr);
+            EXPECT_EQ (hosted->getParameterID(), juce::String (vst3Id));
+        }
+
         EXPECT_TRUE (parameter->isAutomatable());
         expectSameText (parameter->getText (0.0f, 64), expected.lowestText);
         expectSameText (parameter->getText (1.0f, 64), expected.highestText);
@@ -273,6 +290,189 @@ TEST_P (PluginHost, FirstNoteSoundsAtItsOwnSample)
 
 // LV2 hosts keep control-port values themselves and restore them beside the
 // plug-in's own state, so the round trip through the plug-in state is a VST3 matter.
+namespace
+{
+struct HostBlock
+{
+    int numSamples;
+    std::vector<std::pair<int, juce::MidiMessage>> events;
+};
+
+// Plays blocks through the plug-in as a host calls it, blocks of no samples
+// included; returns the left channel.
+std::vector<float> playBlocks (juce::AudioPluginInstance& plugin, const std::vector<HostBlock>& blocks)
+{
+    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+    std::vector<float> out;
+
+    for (const auto& block : blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, block.numSamples);
+        buffer.clear();
+        juce::MidiBuffer midi;
+
+        for (const auto& [position, message] : block.events)
+            midi.addEvent (message, position);
+
+        plugin.processBlock (buffer, midi);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block.numSamples);
+    }
+
+    plugin.releaseResources();
+    return out;
+}
+
+// Silent blocks of 512 samples, the first with the given events.
+std::vector<HostBlock> blocksWith (int numSamples, std::vector<std::pair<int, juce::MidiMessage>> events)
+{
+    std::vector<HostBlock> blocks;
+
+    for (int done = 0; done < numSamples; done += 512)
+        blocks.push_back ({ juce::jmin (512, numSamples - done), done == 0 ? events : decltype (events) {} });
+
+    return blocks;
+}
+
+void setByName (juce::AudioPluginInstance& plugin, const juce::String& name, float normalisedValue)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (64) == name)
+            parameter->setValueNotifyingHost (normalisedValue);
+}
+
+double rmsOf (const std::vector<float>& samples, size_t from, size_t to)
+{
+    double sum = 0.0;
+
+    for (auto i = from; i < to; ++i)
+        sum += static_cast<double> (samples[i]) * samples[i];
+
+    return std::sqrt (sum / static_cast<double> (to - from));
+}
+
+// Fundamental from the rising zero crossings between two samples.
+double pitchOf (const std::vector<float>& samples, size_t from, size_t to)
+{
+    double first = -1.0, last = -1.0;
+    int cycles = -1;
+
+    for (auto i = from + 1; i < to; ++i)
+    {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+        {
+            last = static_cast<double> (i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            first = first < 0.0 ? last : first;
+            ++cycles;
+        }
+    }
+
+    return cycles > 0 ? cycles * 48000.0 / (last - first) : 0.0;
+}
+
+double hostNoteFrequency (int note, double semitonesBent = 0.0)
+{
+    return 440.0 * std::pow (2.0, (note + 24 + semitonesBent - 105) / 12.0);
+}
+} // namespace
+
+// The wheel and panic reach the voice through the VST3, which has no MIDI
+// events for them: the host sends them to the plug-in's hidden controller
+// parameters. And no release is lost on the way: in a block of no samples
+// (hosts flush events so) or as the last of as many messages as the host can
+// pass, host note 43 a moment after the release of 36 strikes at full level.
+TEST_P (PluginHost, WheelPanicAndReleasesReachTheVoice)
+{
+    if (GetParam() != Format::vst3)
+        GTEST_SKIP() << "LV2 carries MIDI as it is; the VST3 boundary is the one checked";
+
+    enum class Heard
+    {
+        bentPitch,
+        silence,
+        nextNoteStrikes
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<HostBlock> blocks;
+        Heard heard;
+    };
+
+    const auto full = juce::MidiMessage::pitchWheel (1, 16383);
+    std::vector<std::pair<int, juce::MidiMessage>> crowd;
+
+    // The framework's VST3 host passes at most 2,048 events a block (more than
+    // that never reaches a plug-in); the release comes last of a full block.
+    for (int i = 0; i < 2047; ++i)
+        crowd.push_back ({ i % 512, juce::MidiMessage::aftertouchChange (1, 40, i % 128) });
+
+    crowd.push_back ({ 511, juce::MidiMessage::noteOff (1, 36) });
+
+    const auto thenNote43 = [] (std::vector<HostBlock> blocks)
+    {
+        const auto wait = blocksWith (14400, {});
+        blocks.insert (blocks.end(), wait.begin(), wait.end());
+        const auto next = blocksWith (24000, { { 0, juce::MidiMessage::noteOn (1, 43, static_cast<juce::uint8> (100)) } });
+        blocks.insert (blocks.end(), next.begin(), next.end());
+        return blocks;
+    };
+
+    auto note36 = blocksWith (2048, { { 0, juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)) } });
+    const auto after36 = [&note36] (std::vector<HostBlock> more)
+    {
+        auto blocks = note36;
+        blocks.insert (blocks.end(), more.begin(), more.end());
+        return blocks;
+    };
+
+    const Case cases[] = {
+        { "wheel full up", blocksWith (24000, { { 0, full }, { 200, juce::MidiMessage::noteOn (1, 45, static_cast<juce::uint8> (100)) } }), Heard::bentPitch },
+        { "wheel in a block of no samples", thenNote43 ({ { 0, { { 0, full } } } }), Heard::bentPitch },
+        { "all sound off", after36 (blocksWith (24000, { { 100, juce::MidiMessage::allSoundOff (1) } })), Heard::silence },
+        { "all notes off", thenNote43 (after36 ({ { 512, { { 100, juce::MidiMessage::allNotesOff (1) } } } })), Heard::nextNoteStrikes },
+        { "note-off in a block of no samples", thenNote43 (after36 ({ { 0, { { 0, juce::MidiMessage::noteOff (1, 36) } } } })), Heard::nextNoteStrikes },
+        { "note-off last of a full block", thenNote43 (after36 ({ { 512, crowd } })), Heard::nextNoteStrikes },
+    };
+
+    std::vector<float> fresh;
+
+    {
+        auto loaded = load (GetParam());
+        ASSERT_NE (loaded.instance, nullptr);
+        setByName (*loaded.instance, "Pitch Amount", 0.0f);
+        fresh = playBlocks (*loaded.instance, thenNote43 ({}));
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto loaded = load (GetParam());
+        ASSERT_NE (loaded.instance, nullptr);
+        setByName (*loaded.instance, "Pitch Amount", 0.0f);
+        setByName (*loaded.instance, "Slide", 0.1f);
+
+        const auto out = playBlocks (*loaded.instance, c.blocks);
+        const auto end = out.size();
+
+        if (c.heard == Heard::bentPitch)
+        {
+            const auto note = c.blocks.size() > 1 && c.blocks.front().numSamples == 0 ? 43 : 45;
+            EXPECT_NEAR (pitchOf (out, end - 19200, end - 4800), hostNoteFrequency (note, 2.0), 0.3);
+        }
+        else if (c.heard == Heard::silence)
+        {
+            EXPECT_EQ (rmsOf (out, 2048 + 100 + 240, end), 0.0);
+        }
+        else
+        {
+            EXPECT_NEAR (pitchOf (out, end - 23000, end - 14400), hostNoteFrequency (43), 0.3);
+            EXPECT_NEAR (rmsOf (out, end - 23000, end - 9600) / rmsOf (fresh, fresh.size() - 23000, fresh.size() - 9600), 1.0, 0.05) << "full level";
+        }
+    }
+}
+
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
 {
     if (GetParam() != Format::vst3)
@@ -287,8 +487,15 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f, 0.1f, 0.9f,
                              0.7f, 0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f, 0.12f, 0.5f, 0.8f };
 
-    for (int i = 0, k = 0; i < source.size(); ++i)
-        if (source[i]->getName (64) != "Bypass")
+    // The 23 parameters; the bypass and the VST3's hidden controller
+    // parameters are not part of the sound a project keeps.
+    const auto isSaved = [] (const juce::AudioProcessorParameter* parameter)
+    {
+        return parameter->isAutomatable() && parameter->getName (64) != "Bypass";
+    };
+
+    for (int i = 0, k = 0; i < source.size() && k < 23; ++i)
+        if (isSaved (source[i]))
             source[i]->setValueNotifyingHost (values[k++]);
 
     // LV2 plug-ins take new control values while they run, so play a block first.
@@ -304,8 +511,9 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     ASSERT_EQ (restored.size(), source.size());
 
     for (int i = 0; i < source.size(); ++i)
-        EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
-            << restored[i]->getName (64);
+        if (isSaved (source[i]))
+            EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
+                << restored[i]->getName (64);
 }
 
 namespace

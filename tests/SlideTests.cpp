@@ -193,12 +193,13 @@ TEST (Slides, VelocityScalesTheLevel)
     EXPECT_EQ (renderAt (127, 1.0f), renderAt (127, 0.0f));
 }
 
-// The block engine plays slides, bends and velocities exactly as the plain
-// per-sample voice, at any block size, with every noisy stage on and extreme
-// settings never leaving the output's bounds.
+// The block engine plays slides, bends, velocities and panic exactly as the
+// plain per-sample voice, at any block size, with every noisy stage on and
+// extreme settings never leaving the output's bounds.
 TEST (Slides, BlockEngineMatchesThePerSampleVoice)
 {
     juce::MidiBuffer midi;
+    midi.addEvent (wheel (3000), 50); // before the first note
     midi.addEvent (on (36, 110), 100);
     midi.addEvent (on (43, 60), 9000);
     midi.addEvent (wheel (5000), 9500);
@@ -210,6 +211,24 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
     midi.addEvent (on (31, 127), 33000);
     midi.addEvent (on (50, 80), 33010);
     midi.addEvent (wheel (0), 40000);
+    midi.addEvent (off (31), 40100);
+    midi.addEvent (off (50), 40100);
+
+    // A flam: a ghost note between two full strikes, all within one run.
+    midi.addEvent (on (40, 127), 41230);
+    midi.addEvent (off (40), 41260);
+    midi.addEvent (on (40, 8), 41300);
+    midi.addEvent (off (40), 41330);
+    midi.addEvent (on (40, 127), 41380);
+
+    // Panic: all notes off ends the slide's held key, all sound off fades out
+    // a sounding note, which the next strike follows.
+    midi.addEvent (on (45, 100), 43000);
+    midi.addEvent (juce::MidiMessage::allNotesOff (1), 44000);
+    midi.addEvent (on (47, 100), 44500);
+    midi.addEvent (juce::MidiMessage::allSoundOff (1), 46000);
+    midi.addEvent (on (36, 90), 46100);
+    midi.addEvent (off (36), 47000);
 
     struct Setting
     {

@@ -179,14 +179,16 @@ juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor()
 
 BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 {
-    // No block may find this window any more, nor still be posting to it. The
-    // on-screen keyboard listens to the keyboard state that blocks feed on the
-    // audio thread, so it goes while no block runs.
-    audioProcessor.detachEditor (*this, [this]
-                                 {
-                                     audioProcessor.keyboardState.removeListener (this);
-                                     keyboardComponent.reset();
-                                 });
+    // Blocks stop publishing for this window; keys still held down on its
+    // keyboard are let go, so none stays held in the voice.
+    audioProcessor.detachEditor (*this);
+    keyboardState.removeListener (this);
+
+    for (int note = 0; note < 128; ++note)
+        if (clickedKeys[static_cast<size_t> (note)])
+            audioProcessor.releaseOnScreenKey (note);
+
+    keyboardComponent.reset();
 
     audioProcessor.removeChangeListener (this);
     scopeComponent.onFrame = nullptr;
@@ -555,14 +557,7 @@ void BrumoraAudioProcessorEditor::addKeyboard()
         if (! juce::MidiMessage::isMidiNoteBlack (note))
             ++whiteKeys;
 
-    // The keyboard joins the keyboard state's listeners in its constructor,
-    // before it is whole, and blocks call those listeners: it is made while no
-    // block runs.
-    audioProcessor.whileNoBlockRuns ([this]
-                                     {
-                                         keyboardComponent = std::make_unique<RoundedMidiKeyboardComponent> (audioProcessor.keyboardState,
-                                                                                                             juce::MidiKeyboardComponent::horizontalKeyboard);
-                                     });
+    keyboardComponent = std::make_unique<RoundedMidiKeyboardComponent> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
     keyboardComponent->setAvailableRange (lowestKey, highestKey);
     keyboardComponent->setLowestVisibleKey (lowestKey);
     keyboardComponent->setKeyWidth (1160.0f / static_cast<float> (whiteKeys));
@@ -579,7 +574,7 @@ void BrumoraAudioProcessorEditor::addKeyboard()
     keyboardComponent->setBounds (20, 590, 1160, 100);
     addAndMakeVisible (*keyboardComponent);
 
-    audioProcessor.keyboardState.addListener (this);
+    keyboardState.addListener (this);
 }
 
 void BrumoraAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -644,6 +639,8 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
 
     for (int read; (read = bridge.readSamples (publishedSamples.data(), static_cast<int> (publishedSamples.size()))) > 0;)
         scopeComponent.pushSamples (publishedSamples.data(), read);
+
+    showHostNotes();
 
     if (! bridge.takeNewReadouts())
         return;
@@ -729,18 +726,46 @@ void BrumoraAudioProcessorEditor::timerCallback()
     audioProcessor.restartVoice();
 }
 
-// Keys played on the on-screen keyboard become the note the test repeats and
-// start at once. Host notes pass through the same keyboard state on the audio
-// thread; they already play at their own position, so they request nothing.
-void BrumoraAudioProcessorEditor::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
+// A key clicked on the on-screen keyboard plays like a host note, at the
+// click's velocity, and becomes the note the test repeats once it sounds.
+void BrumoraAudioProcessorEditor::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
 {
-    if (BrumoraAudioProcessor::isPassingHostNotes())
+    if (showingHostNotes)
         return;
 
-    audioProcessor.lastNoteNumber.store (midiNoteNumber, std::memory_order_relaxed);
-    audioProcessor.testNoteRequested.exchange (true);
+    clickedKeys.set (static_cast<size_t> (midiNoteNumber & 0x7f));
+    audioProcessor.pressOnScreenKey (midiNoteNumber, velocity);
 }
 
-void BrumoraAudioProcessorEditor::handleNoteOff (juce::MidiKeyboardState*, int, int, float)
+void BrumoraAudioProcessorEditor::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
 {
+    if (showingHostNotes)
+        return;
+
+    clickedKeys.reset (static_cast<size_t> (midiNoteNumber & 0x7f));
+    audioProcessor.releaseOnScreenKey (midiNoteNumber);
+}
+
+// The host's notes light the keys where they sound; panic lets go of every
+// key the host held. Keys clicked here stay as they are.
+void BrumoraAudioProcessorEditor::showHostNotes()
+{
+    const juce::ScopedValueSetter<bool> showing (showingHostNotes, true);
+
+    audioProcessor.takeHostNotes ([this] (const NoteQueue::Message& message)
+                                  {
+                                      const auto status = message.bytes[0] & 0xf0;
+                                      const auto channel = (message.bytes[0] & 0x0f) + 1;
+                                      const auto note = static_cast<int> (message.bytes[1]);
+
+                                      if (status == 0x90 && message.bytes[2] > 0)
+                                          keyboardState.noteOn (channel, note, static_cast<float> (message.bytes[2]) / 127.0f);
+                                      else if (status == 0x80 || status == 0x90)
+                                          keyboardState.noteOff (channel, note, 0.0f);
+                                      else
+                                          for (int key = 0; key < 128; ++key)
+                                              if (! clickedKeys[static_cast<size_t> (key)])
+                                                  for (int c = 1; c <= 16; ++c)
+                                                      keyboardState.noteOff (c, key, 0.0f);
+                                  });
 }

@@ -10,6 +10,8 @@
 #include "look/ScopeComponent.h"
 #include "processor/BrumoraAudioProcessor.h"
 
+#include <bitset>
+
 // The plug-in window: 1200 x 730 over the background artwork, four groups of
 // vertical-bar controls bound to the parameters, the envelope picture, the
 // live readouts, the test note, the on-screen keyboard and the preset area.
@@ -94,6 +96,9 @@ public:
     CustomLookAndFeel customLookAndFeel;
     std::unique_ptr<HoverPreviewLF> presetPreviewLookAndFeel;
     juce::LookAndFeel_V4 smallCaptionLookAndFeel;
+    // What the on-screen keyboard shows, on the message thread only: the keys
+    // clicked here and the host's notes as the blocks report them.
+    juce::MidiKeyboardState keyboardState;
     std::unique_ptr<RoundedMidiKeyboardComponent> keyboardComponent;
     juce::StringArray userPresetPaths;
 
@@ -145,11 +150,17 @@ private:
     void addPresetWidgets();
     void addPresetBrowser();
     void addKeyboard();
+    void showHostNotes();
     void factoryPresetChosen();
     void userPresetChosen();
     int indexOfUserPreset (const juce::String& name) const;
 
     bool testRunning = false;
+
+    // Keys clicked here and not yet let go, released when the window closes;
+    // true while host notes are being shown, which the keyboard must not play.
+    std::bitset<128> clickedKeys;
+    bool showingHostNotes = false;
     const juce::Array<int> sizeChoices { 75, 100, 125, 150, 200 };
     std::vector<float> publishedSamples = std::vector<float> (4096);
 

@@ -10,12 +10,11 @@ namespace
 // Host notes sound two octaves higher than the on-screen keyboard's notes.
 constexpr int hostNoteRaise = 24;
 
-// Short MIDI messages a block takes from the host; a block with more is cut
-// there. Their room is reserved off the audio thread, with space for keys
-// clicked on the on-screen keyboard.
+// Short MIDI messages a block takes from the host; of more, the releases are
+// kept first. Their room is reserved off the audio thread, with space for
+// every key the on-screen keyboard can have queued.
 constexpr int maxHostEvents = 4096;
-constexpr int clickedKeyRoom = 256;
-constexpr size_t eventListBytes = MidiEvents::bytesForShortMessages (maxHostEvents + clickedKeyRoom);
+constexpr size_t eventListBytes = MidiEvents::bytesForShortMessages (maxHostEvents + NoteQueue::capacity);
 
 // The wave display reads at 60 Hz; a quarter of a second, or four blocks,
 // leaves it room to fall behind.
@@ -28,8 +27,6 @@ int scopeCapacity (double sampleRate, int blockSize)
 constexpr float silenceLevel = 1.6e-5f;
 constexpr double longestTailSeconds = 30.0;
 
-thread_local bool passingHostNotes = false;
-
 double usableSampleRate (double sampleRate)
 {
     return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
@@ -41,7 +38,6 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
 {
     addParameters();
     eventList.ensureSize (eventListBytes);
-    hostEvents.ensureSize (eventListBytes);
 
     // A block may run before the host prepares (a preset chosen first makes the
     // engine ready): the voice then plays at a usual rate rather than with no fade length.
@@ -129,7 +125,6 @@ void BrumoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     const auto rate = usableSampleRate (sampleRate);
     engine.prepare (rate);
     eventList.ensureSize (eventListBytes);
-    hostEvents.ensureSize (eventListBytes);
     editorBridge.prepare (scopeCapacity (rate, maximumExpectedSamplesPerBlock));
 
     engineReady = true;
@@ -147,32 +142,32 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedLock lock (voiceLock);
     const auto numSamples = buffer.getNumSamples();
 
+    // Host notes are raised, so they sound and show where they belong, and
+    // every message is brought inside the block.
+    MidiEvents::copyForBlock (midiMessages, eventList, hostNoteRaise, maxHostEvents, numSamples);
+    queueHostNotesForWindow();
+
     if (! engineReady)
     {
         buffer.clear();
-        passHostMidiToKeyboard (midiMessages, numSamples);
         return;
     }
 
-    serveRestartRequest();
+    addOnScreenKeys();
 
-    // Host notes are raised before the keyboard state sees them, so the
-    // on-screen keyboard shows them where they sound; clicked keys join unraised.
-    MidiEvents::copyWithNotesRaised (midiMessages, eventList, hostNoteRaise, maxHostEvents);
-    passingHostNotes = true;
-    keyboardState.processNextMidiBuffer (eventList, 0, numSamples, true);
-    passingHostNotes = false;
-    const auto testNote = takeRequestedTestNote();
+    // A block of no samples only brings events: requests wait for one that plays.
+    auto testNote = -1;
+
+    if (numSamples > 0)
+    {
+        serveRestartRequest();
+        testNote = takeRequestedTestNote();
+    }
 
     engine.render (buffer, eventList, lastNoteNumber, testNote);
 
-    if (! engine.isSounding())
-    {
-        passHostMidiToKeyboard (midiMessages, numSamples);
-        return;
-    }
-
-    publishToEditor (buffer, engine.getBaseFrequency());
+    if (numSamples > 0 && engine.isSounding())
+        publishToEditor (buffer, engine.getBaseFrequency());
 }
 
 // Bypassed, the voice keeps time (notes, fades, pitch) with its output
@@ -183,18 +178,38 @@ void BrumoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     buffer.clear();
 }
 
-// The host's short messages, unraised, without injecting clicked keys.
-void BrumoraAudioProcessor::passHostMidiToKeyboard (const juce::MidiBuffer& midi, int numSamples)
+// What the window's keyboard shows of the host: its notes and panic, while
+// a window is there to take them. A full queue drops them; only the picture
+// misses a key then.
+void BrumoraAudioProcessor::queueHostNotesForWindow()
 {
-    MidiEvents::copyWithNotesRaised (midi, hostEvents, 0, maxHostEvents);
-    passingHostNotes = true;
-    keyboardState.processNextMidiBuffer (hostEvents, 0, numSamples, false);
-    passingHostNotes = false;
+    if (! editorBridge.isAttached())
+        return;
+
+    for (const auto event : eventList)
+        if (MidiEvents::isNoteOnOrOff (event) || MidiEvents::isAllNotesOff (event) || MidiEvents::isAllSoundOff (event))
+            hostNotes.push (event.data[0], event.data[1], event.data[2]);
 }
 
-bool BrumoraAudioProcessor::isPassingHostNotes() noexcept
+// Keys played on the on-screen keyboard since the last block, at its first
+// sample after the host's events there.
+void BrumoraAudioProcessor::addOnScreenKeys()
 {
-    return passingHostNotes;
+    onScreenKeys.popAll ([this] (const NoteQueue::Message& message)
+                         {
+                             eventList.addEvent (message.bytes, 3, 0);
+                         });
+}
+
+void BrumoraAudioProcessor::pressOnScreenKey (int noteNumber, float velocity)
+{
+    const auto level = juce::jlimit (1, 127, juce::roundToInt (velocity * 127.0f));
+    onScreenKeys.push (0x90, static_cast<juce::uint8> (noteNumber & 0x7f), static_cast<juce::uint8> (level));
+}
+
+void BrumoraAudioProcessor::releaseOnScreenKey (int noteNumber)
+{
+    onScreenKeys.push (0x80, static_cast<juce::uint8> (noteNumber & 0x7f), 0);
 }
 
 // While a window is attached, every block hands it the readout values and its
@@ -219,17 +234,10 @@ void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buf
     editorBridge.publish (buffer.getReadPointer (0), numSamples, readouts);
 }
 
-void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent)
+void BrumoraAudioProcessor::detachEditor (juce::AudioProcessorEditor& editor)
 {
     editorBridge.setAttached (false);
     editorBeingDeleted (&editor);
-    whileNoBlockRuns (releaseWhileSilent);
-}
-
-void BrumoraAudioProcessor::whileNoBlockRuns (const std::function<void()>& task)
-{
-    const juce::ScopedLock lock (voiceLock);
-    task();
 }
 
 // A test note asked for by the window starts at the block's first sample,

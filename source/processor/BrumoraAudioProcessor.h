@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorBridge.h"
+#include "NoteQueue.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
 #include "platform/WindowSettings.h"
@@ -56,9 +57,20 @@ public:
 
     int getRetriggerLength() const;
 
-    // True while this thread passes the host's MIDI through keyboardState, so
-    // that keyboard listeners can tell host notes from on-screen keys.
-    static bool isPassingHostNotes() noexcept;
+    // The window's on-screen keyboard (message thread): a key pressed, at a
+    // velocity from 0 to 1, or let go. It plays at the next block's first
+    // sample like a host note, unraised; a key pressed over another slides.
+    void pressOnScreenKey (int noteNumber, float velocity);
+    void releaseOnScreenKey (int noteNumber);
+
+    // The window's side of the host's notes (raised as they sound) and panic
+    // messages, queued by the blocks while a window is attached: calls
+    // handle (const NoteQueue::Message&) for each, oldest first.
+    template <typename Handler>
+    void takeHostNotes (Handler&& handle)
+    {
+        hostNotes.popAll (std::forward<Handler> (handle));
+    }
 
     // The preset name, shared by the window, the preset code and the project
     // state, which the host may ask for on any thread.
@@ -69,14 +81,10 @@ public:
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
 
-    // Called first by a closing window: afterwards no block publishes to it.
-    // releaseWhileSilent runs while no block is being processed, for what
-    // the audio thread could otherwise still call into, such as keyboard listeners.
-    void detachEditor (juce::AudioProcessorEditor& editor, const std::function<void()>& releaseWhileSilent);
-
-    // For a window being built: runs `task` while no block is being processed,
-    // for what joins the listeners that blocks call, such as the on-screen keyboard.
-    void whileNoBlockRuns (const std::function<void()>& task);
+    // Called first by a closing window: afterwards blocks publish nothing
+    // more for it. Never waits for a block: what the blocks write belongs to
+    // the processor.
+    void detachEditor (juce::AudioProcessorEditor& editor);
 
     // What blocks hand an open window; the window attaches itself once built.
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
@@ -92,8 +100,6 @@ public:
 
     // The parameter objects the voice reads (tests drive other engines with them).
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
-
-    juce::MidiKeyboardState keyboardState;
 
     juce::AudioParameterFloat* subParam = nullptr;
     juce::AudioParameterFloat* boostParam = nullptr;
@@ -130,7 +136,8 @@ public:
 
 private:
     void addParameters();
-    void passHostMidiToKeyboard (const juce::MidiBuffer& midi, int numSamples);
+    void queueHostNotesForWindow();
+    void addOnScreenKeys();
     void serveRestartRequest();
     int takeRequestedTestNote();
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
@@ -143,7 +150,8 @@ private:
 
     VoiceParameters voiceParameters;
     VoiceEngine engine { voiceParameters };
-    juce::MidiBuffer eventList, hostEvents;
+    juce::MidiBuffer eventList;
+    NoteQueue onScreenKeys, hostNotes;
     EditorBridge editorBridge;
     juce::CriticalSection voiceLock;
 

@@ -60,33 +60,73 @@ constexpr int bytesForShortMessages (int numEvents) noexcept
     return numEvents * static_cast<int> (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
 }
 
-// Copies the short channel messages into target at their own positions, with
-// note numbers raised by the given interval (capped at 127) on note-ons and
-// note-offs, up to maxEvents; longer messages and the rest are skipped. Within
-// the room target was given, nothing is allocated.
-inline void copyWithNotesRaised (const juce::MidiBuffer& source, juce::MidiBuffer& target, int interval, int maxEvents)
+inline bool isController (const juce::MidiMessageMetadata& event, int number) noexcept
+{
+    return event.numBytes >= 3 && (event.data[0] & 0xf0) == 0xb0 && event.data[1] == number;
+}
+
+// Panic from a host or a controller: all sound off (120) silences the voice,
+// all notes off (123) lets go of every key.
+inline bool isAllSoundOff (const juce::MidiMessageMetadata& event) noexcept { return isController (event, 120); }
+inline bool isAllNotesOff (const juce::MidiMessageMetadata& event) noexcept { return isController (event, 123); }
+
+// Reset all controllers (121) puts the wheel back in the middle.
+inline bool isResetAllControllers (const juce::MidiMessageMetadata& event) noexcept { return isController (event, 121); }
+
+// What lets go of keys or sound: kept first when a block brings more
+// messages than there is room for, so no key stays held.
+inline bool isRelease (const juce::MidiMessageMetadata& event) noexcept
+{
+    return isNoteEnd (event) || isAllSoundOff (event) || isAllNotesOff (event);
+}
+
+// Copies the short channel messages into target in their order, with note
+// numbers raised by the given interval (capped at 127) on note-ons and
+// note-offs. Positions outside the block are moved to its nearest sample
+// (the first for a block of no samples), so every event acts. Of more than
+// maxEvents messages, every release is kept and the others fill the rest of
+// the room in order. Within the room target was given, nothing is allocated.
+inline void copyForBlock (const juce::MidiBuffer& source, juce::MidiBuffer& target, int interval, int maxEvents, int numSamples)
 {
     target.clear();
-    int copied = 0;
+    int total = 0, releases = 0;
+
+    for (const auto event : source)
+    {
+        if (isShortChannelMessage (event))
+        {
+            ++total;
+            releases += isRelease (event) ? 1 : 0;
+        }
+    }
+
+    auto othersRoom = total > maxEvents ? juce::jmax (0, maxEvents - releases) : total;
+    auto releasesRoom = maxEvents;
+    const auto lastSample = juce::jmax (0, numSamples - 1);
 
     for (const auto event : source)
     {
         if (! isShortChannelMessage (event))
             continue;
 
-        if (++copied > maxEvents)
-            break;
+        auto& room = isRelease (event) ? releasesRoom : othersRoom;
+
+        if (room <= 0)
+            continue;
+
+        --room;
+        const auto position = juce::jlimit (0, lastSample, event.samplePosition);
 
         if (isNoteOnOrOff (event))
         {
             const juce::uint8 raised[] = { event.data[0],
                                            static_cast<juce::uint8> (juce::jmin (noteNumber (event) + interval, 127)),
                                            event.data[2] };
-            target.addEvent (raised, 3, event.samplePosition);
+            target.addEvent (raised, 3, position);
         }
         else
         {
-            target.addEvent (event.data, event.numBytes, event.samplePosition);
+            target.addEvent (event.data, event.numBytes, position);
         }
     }
 }

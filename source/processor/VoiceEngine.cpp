@@ -10,6 +10,14 @@ constexpr float twoPi = juce::MathConstants<float>::twoPi;
 // A semitone as the exponent of e: a pitch factor is exp (semitones × this).
 constexpr float semitoneExponent = 0.057762265f;
 
+// All sound off fades the voice out over 5 ms, short enough to feel instant
+// and long enough not to click.
+constexpr double silenceSeconds = 0.005;
+
+// A note whose shape (envelope and fade, past its attack) has fallen below
+// -40 dB has died away: a key held through it no longer counts for slides.
+constexpr float diedAwayLevel = 0.01f;
+
 enum RetriggerState
 {
     noFade = 0,
@@ -42,6 +50,10 @@ void VoiceEngine::prepare (double sampleRate)
     bendFactor = 1.0f;
     velocityGain = 1.0f;
     pendingVelocityGain = 1.0f;
+    silenceGain = 1.0f;
+    silenceStep = 0.0f;
+    silenceSamplesLeft = 0;
+    silenceLength = juce::jmax (1, static_cast<int> (std::round (sampleRate * silenceSeconds)));
 
     toneChain.prepare (sampleRate);
 
@@ -97,6 +109,7 @@ VoiceEngine::BlockSettings VoiceEngine::readSettings() const
     s.slideTime = readPlain (parameters.slide);
     s.velocityAmount = readPlain (parameters.velocity);
     s.bendRange = readPlain (parameters.bendRange);
+    s.fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
     return s;
 }
 
@@ -107,12 +120,23 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     const auto settings = readSettings();
-    toneChain.beginBlock();
-
     auto nextEvent = events.cbegin();
+
+    // Hosts flush events with blocks of no samples: keys, the wheel and panic
+    // take effect at once, so nothing is lost before the next block.
+    if (numSamples == 0)
+    {
+        for (; nextEvent != events.cend(); ++nextEvent)
+            handleEvent (settings, *nextEvent, lastNoteNumber);
+
+        return;
+    }
+
+    toneChain.beginBlock();
     auto begin = 0;
 
-    // An idle voice stays silent and still up to its first note.
+    // An idle voice stays silent and still up to its first note; the events
+    // before it still move keys and the wheel.
     if (! noteStarted)
     {
         begin = testNote >= 0 ? 0 : numSamples;
@@ -128,6 +152,9 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
                 break;
             }
         }
+
+        for (; nextEvent != events.cend() && (*nextEvent).samplePosition < begin; ++nextEvent)
+            handleEvent (settings, *nextEvent, lastNoteNumber);
 
         buffer.clear (0, begin);
     }
@@ -145,9 +172,9 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
         for (int i = 0; i < runLength; ++i)
             signal[i] *= retriggerGains[i];
 
-        // The level of the note's velocity, after the output stage; at 1 it
-        // changes nothing, so it is skipped then.
-        if (velocityGains[0] != 1.0f || velocityGain != 1.0f)
+        // The level of the note's velocity and of all sound off, after the
+        // output stage; at 1 it changes nothing, so it is skipped then.
+        if (runIsLevelled)
             for (int i = 0; i < runLength; ++i)
                 signal[i] *= velocityGains[i];
 
@@ -165,6 +192,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 {
     const auto sampleStep = s.sampleStep;
     auto sliding = false, bent = false;
+    runIsLevelled = false;
 
     for (int i = 0; i < numSamples;)
     {
@@ -179,14 +207,15 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
 
         bent = bent || bendFactor != 1.0f;
 
-        if (retriggerState == noFade && slideSamplesLeft == 0)
+        if (retriggerState == noFade && slideSamplesLeft == 0 && silenceSamplesLeft == 0)
         {
             // Up to the next event, with no fade or slide running, only the times move.
             const auto nextPosition = nextEvent != endEvent ? (*nextEvent).samplePosition - start : numSamples;
             const auto end = juce::jlimit (i + 1, numSamples, nextPosition);
             const auto frequency = baseFrequency;
             const auto bend = bendFactor;
-            const auto level = velocityGain;
+            const auto level = velocityGain * silenceGain;
+            runIsLevelled = runIsLevelled || level != 1.0f;
             auto t = noteTime;
             auto click = clickTime;
 
@@ -212,13 +241,15 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         clickTimes[i] = clickTime;
         frequencies[i] = baseFrequency;
         retriggerGains[i] = retriggerGain();
-        velocityGains[i] = velocityGain;
+        velocityGains[i] = velocityGain * silenceGain;
+        runIsLevelled = runIsLevelled || velocityGains[i] != 1.0f;
         slideArguments[i] = slideOffset * semitoneExponent;
         bendFactors[i] = bendFactor;
         sliding = sliding || slideSamplesLeft > 0;
 
         updateRetrigger();
         advanceSlide();
+        advanceSilence();
         noteTime += sampleStep;
         clickTime += sampleStep;
         ++i;
@@ -260,15 +291,25 @@ void VoiceEngine::applyPitchModulation (int numSamples, bool sliding, bool bent)
     }
 }
 
-// Note-ons strike, or slide while another key is held; releasing the newest
-// key slides back to the newest one still held; the wheel bends from its own
-// sample on.
+// Note-ons strike, or slide while another key is held and the voice still
+// sounds; releasing the newest key slides back to the newest one still held;
+// the wheel bends from its own sample on; panic lets go of every key.
 void VoiceEngine::handleEvent (const BlockSettings& s, const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber)
 {
     if (MidiEvents::isNoteStart (event))
     {
         const auto key = MidiEvents::noteNumber (event);
-        const auto legato = s.slideTime > 0.0f && heldKeys.holdsOtherThan (key);
+        auto legato = heldKeys.holdsOtherThan (key);
+
+        // A glide on a voice that has died away is never what is wanted, and
+        // a key held that long is most likely one whose note-off was lost.
+        if (legato && hasDiedAway (s))
+        {
+            heldKeys.clear();
+            legato = false;
+        }
+
+        legato = legato && s.slideTime > 0.0f;
         heldKeys.press (key);
 
         if (legato)
@@ -290,6 +331,59 @@ void VoiceEngine::handleEvent (const BlockSettings& s, const juce::MidiMessageMe
         const auto semitones = s.bendRange * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
         bendFactor = VoiceMath::exp (semitones * semitoneExponent); // our own exp: the same on every platform
     }
+    else if (MidiEvents::isAllNotesOff (event))
+    {
+        heldKeys.clear();
+    }
+    else if (MidiEvents::isAllSoundOff (event))
+    {
+        heldKeys.clear();
+        silence();
+    }
+    else if (MidiEvents::isResetAllControllers (event))
+    {
+        bendFactor = 1.0f;
+    }
+}
+
+// Whether the sounding note has faded out: a note being struck or still in
+// its attack counts as sounding whatever its level.
+bool VoiceEngine::hasDiedAway (const BlockSettings& s) const noexcept
+{
+    if (! noteStarted)
+        return true;
+
+    if (retriggerState != noFade)
+        return false;
+
+    const auto t = noteTime;
+    const auto decayEnd = s.attack + s.decay;
+    const auto shape = t < s.attack ? 1.0f
+                                    : (t < decayEnd ? 1.0f + (s.sustain - 1.0f) * (t - s.attack) / s.decay
+                                                    : s.sustain * VoiceMath::exp (-(t - s.attack - s.decay) / s.release));
+    return silenceGain * shape * VoiceMath::exp (-t / s.fadeTime) < diedAwayLevel;
+}
+
+// All sound off: from the level the voice has now down to silence, and no
+// note waiting to fade in.
+void VoiceEngine::silence() noexcept
+{
+    silenceGain *= retriggerGain();
+    retriggerState = noFade;
+    retriggerCounter = 0;
+    silenceSamplesLeft = silenceLength;
+    silenceStep = silenceGain / static_cast<float> (silenceLength);
+}
+
+void VoiceEngine::advanceSilence() noexcept
+{
+    if (silenceSamplesLeft == 0)
+        return;
+
+    silenceGain -= silenceStep;
+
+    if (--silenceSamplesLeft == 0)
+        silenceGain = 0.0f;
 }
 
 // Instantaneous frequency: a short onset kick, a glide ramp up from zero and
@@ -571,6 +665,8 @@ void VoiceEngine::updateRetrigger()
         {
             baseFrequency = pendingFrequency;
             velocityGain = pendingVelocityGain;
+            silenceGain = 1.0f;
+            silenceSamplesLeft = 0;
             noteTime = 0.0f;
             clickTime = 0.0f;
             retriggerState = fadingIn;

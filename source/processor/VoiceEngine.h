@@ -41,8 +41,10 @@ public:
 
     // Renders every sample of the buffer, writing the same value to every
     // channel. Each event of the list acts at its own sample: before the first
-    // note the output is silent and nothing of the voice advances. A test note
-    // (not negative) strikes at the first sample, after the events there.
+    // note the output is silent and nothing of the voice advances, though keys,
+    // the wheel and panic still take effect. A test note (not negative) strikes
+    // at the first sample, after the events there. A buffer of no samples
+    // renders nothing, and its events act on the voice at once.
     void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote = -1);
 
     // Fixes both noise generators so that noisy settings render reproducibly.
@@ -60,6 +62,7 @@ private:
         float harmonics, sub;
         float attack, decay, sustain, release;
         float slideTime, velocityAmount, bendRange;
+        float fadeTime;
     };
 
     BlockSettings readSettings() const;
@@ -67,6 +70,9 @@ private:
                       juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber, int testNote);
     void handleEvent (const BlockSettings& s, const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber);
     void applyPitchModulation (int numSamples, bool sliding, bool bent);
+    bool hasDiedAway (const BlockSettings& s) const noexcept;
+    void silence() noexcept;
+    void advanceSilence() noexcept;
     void strike (int noteNumber, int velocity, const BlockSettings& s, std::atomic<int>& lastNoteNumber);
     void slideTo (int noteNumber, const BlockSettings& s, std::atomic<int>& lastNoteNumber);
     void advanceSlide() noexcept;
@@ -106,6 +112,15 @@ private:
     // its fade-in begins.
     float velocityGain = 1.0f;
     float pendingVelocityGain = 1.0f;
+
+    // All sound off: the level falls to zero over silenceLength samples and
+    // stays there until the next struck note fades in. Whether any sample of
+    // the current run has a level other than one.
+    float silenceGain = 1.0f;
+    float silenceStep = 0.0f;
+    int silenceSamplesLeft = 0;
+    int silenceLength = 0;
+    bool runIsLevelled = false;
 
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};

@@ -40,6 +40,9 @@ void ReferenceVoiceEngine::prepare (double sampleRate)
     bendFactor = 1.0f;
     velocityGain = 1.0f;
     pendingVelocityGain = 1.0f;
+    silenceGain = 1.0f;
+    silenceStep = 0.0f;
+    silenceSamplesLeft = 0;
 
     boostLowPass.reset();
     ReferenceFilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
@@ -82,11 +85,21 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
     const auto speedFactor = parameters.speedActive->get() ? readPlain (parameters.speed) : 1.0f;
     const auto phaseScale = speedFactor / static_cast<float> (currentSampleRate);
     const auto sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+    auto nextEvent = events.cbegin();
+
+    // A block of no samples: its events act at once.
+    if (numSamples == 0)
+    {
+        for (const auto event : events)
+            handleEvent (event, lastNoteNumber);
+
+        return;
+    }
+
     toneChain.beginBlock();
 
     buffer.clear();
     auto* const* channels = buffer.getArrayOfWritePointers();
-    auto nextEvent = events.cbegin();
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -112,13 +125,14 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
             phase -= twoPi;
 
         const auto x = computeEnvelope (sampleStep) * y * speedFactor;
-        const auto out = toneChain.process (x, noteTime) * retriggerGain() * velocityGain;
+        const auto out = toneChain.process (x, noteTime) * retriggerGain() * (velocityGain * silenceGain);
 
         for (int channel = 0; channel < numChannels; ++channel)
             channels[channel][i] = out;
 
         updateRetrigger();
         advanceSlide();
+        advanceSilence();
         noteTime += sampleStep;
         clickTime += sampleStep;
     }
@@ -134,10 +148,17 @@ void ReferenceVoiceEngine::handleEvent (const juce::MidiMessageMetadata& event, 
     if (MidiEvents::isNoteStart (event))
     {
         const auto key = MidiEvents::noteNumber (event);
-        const auto anotherHeld = std::any_of (heldKeys.begin(), heldKeys.end(), [key] (int k)
-                                              {
-                                                  return k != key;
-                                              });
+        auto anotherHeld = std::any_of (heldKeys.begin(), heldKeys.end(), [key] (int k)
+                                        {
+                                            return k != key;
+                                        });
+
+        // Keys held while the note died away no longer count.
+        if (anotherHeld && hasDiedAway())
+        {
+            heldKeys.clear();
+            anotherHeld = false;
+        }
         heldKeys.erase (std::remove (heldKeys.begin(), heldKeys.end(), key), heldKeys.end());
         heldKeys.push_back (key);
 
@@ -160,6 +181,54 @@ void ReferenceVoiceEngine::handleEvent (const juce::MidiMessageMetadata& event, 
         const auto semitones = readPlain (parameters.bendRange) * static_cast<float> (MidiEvents::pitchWheelPosition (event)) / 8192.0f;
         bendFactor = VoiceMath::exp (semitones * 0.057762265f);
     }
+    else if (MidiEvents::isAllNotesOff (event))
+    {
+        heldKeys.clear();
+    }
+    else if (MidiEvents::isAllSoundOff (event))
+    {
+        // Down from the level of this sample to silence over 5 ms; a note
+        // waiting to fade in is dropped.
+        heldKeys.clear();
+        silenceGain *= retriggerGain();
+        retriggerState = noFade;
+        retriggerCounter = 0;
+        silenceSamplesLeft = juce::jmax (1, static_cast<int> (std::round (currentSampleRate * 0.005)));
+        silenceStep = silenceGain / static_cast<float> (silenceSamplesLeft);
+    }
+    else if (MidiEvents::isResetAllControllers (event))
+    {
+        bendFactor = 1.0f;
+    }
+}
+
+// A note is over for slides once the product of its envelope (past the
+// attack) and its fade falls below -40 dB; being struck, it is not.
+bool ReferenceVoiceEngine::hasDiedAway() const
+{
+    if (! noteStarted)
+        return true;
+
+    if (retriggerState != noFade)
+        return false;
+
+    const auto t = noteTime;
+    const auto sampleStep = 1.0f / static_cast<float> (currentSampleRate);
+    const auto attack = juce::jmax (readPlain (parameters.attack), 0.5f * sampleStep);
+    const auto shape = t < attack ? 1.0f : computeEnvelope (sampleStep);
+    const auto fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
+    return silenceGain * shape * VoiceMath::exp (-t / fadeTime) < 0.01f;
+}
+
+void ReferenceVoiceEngine::advanceSilence()
+{
+    if (silenceSamplesLeft == 0)
+        return;
+
+    silenceGain -= silenceStep;
+
+    if (--silenceSamplesLeft == 0)
+        silenceGain = 0.0f;
 }
 
 // The pitch moves from where it sounds to the new note at a constant rate in
@@ -301,6 +370,8 @@ void ReferenceVoiceEngine::updateRetrigger()
         {
             baseFrequency = pendingFrequency;
             velocityGain = pendingVelocityGain;
+            silenceGain = 1.0f;
+            silenceSamplesLeft = 0;
             noteTime = 0.0f;
             clickTime = 0.0f;
             retriggerState = fadingIn;

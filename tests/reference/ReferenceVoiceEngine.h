@@ -48,6 +48,8 @@ private:
     void strike (int noteNumber, int velocity, std::atomic<int>& lastNoteNumber);
     void slideTo (int noteNumber, std::atomic<int>& lastNoteNumber);
     void advanceSlide();
+    bool hasDiedAway() const;
+    void advanceSilence();
     float retriggerGain() const noexcept;
     void updateRetrigger();
 
@@ -77,4 +79,7 @@ private:
     float bendFactor = 1.0f;
     float velocityGain = 1.0f;
     float pendingVelocityGain = 1.0f;
+    float silenceGain = 1.0f;
+    float silenceStep = 0.0f;
+    int silenceSamplesLeft = 0;
 };
