@@ -230,6 +230,29 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     const auto after = harness.render (4800, { { 100, true, 50 } });
     EXPECT_EQ (std::count (after.begin(), after.end(), 0.0f), 1) << "keys held on the closed window are let go";
 }
+// The host's notes light the keys where they sound, raised two octaves, as
+// the window hears of them; all notes off lets go of them, not of a key
+// still held with the mouse.
+TEST (Editor, KeyboardShowsTheHostsNotes)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->keyboardState.noteOn (1, 50, 1.0f);
+
+    harness.render (512, { { 10, true, 40 }, { 20, true, 43 }, { 300, false, 43 } });
+    TestSupport::runMessageLoopFor (100);
+    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 64));
+    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 67));
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer panic;
+    panic.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    harness.processor.processBlock (buffer, panic);
+    TestSupport::runMessageLoopFor (100);
+    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 64));
+    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 50));
+}
+
 // Host notes play at their own sample position whether or not the window is
 // open: the window never turns them into early test notes.
 TEST (Editor, HostNotesSoundTheSameWithTheWindowOpen)
