@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,5 +48,57 @@ inline double frequency (const std::vector<float>& samples, double sampleRate, d
     }
 
     return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
+// Fundamental from the autocorrelation of a window: the shortest lag that
+// repeats the waveform nearly as well as the best one (so not an octave
+// below), refined between samples. Holds where a bright, saturated waveform
+// crosses zero more than once a cycle. Looks for 10 to 2,000 Hz.
+inline double pitch (const std::vector<float>& samples, double sampleRate, double fromSeconds, double toSeconds)
+{
+    const auto begin = static_cast<size_t> (fromSeconds * sampleRate);
+    const auto end = std::min (samples.size(), static_cast<size_t> (toSeconds * sampleRate));
+    const auto minLag = static_cast<size_t> (sampleRate / 2000.0);
+    const auto maxLag = std::min (static_cast<size_t> (sampleRate / 10.0), (end - begin) / 2);
+
+    if (end <= begin || maxLag <= minLag + 2)
+        return 0.0;
+
+    const auto length = end - begin - maxLag;
+    std::vector<double> similarity (maxLag + 2, 0.0);
+
+    for (auto lag = minLag; lag <= maxLag + 1 && lag + length <= end - begin; ++lag)
+    {
+        double product = 0.0, energyA = 0.0, energyB = 0.0;
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const double a = samples[begin + i], b = samples[begin + i + lag];
+            product += a * b;
+            energyA += a * a;
+            energyB += b * b;
+        }
+
+        similarity[lag] = energyA > 0.0 && energyB > 0.0 ? product / std::sqrt (energyA * energyB) : 0.0;
+    }
+
+    double best = 0.0;
+
+    for (auto lag = minLag + 1; lag < maxLag; ++lag)
+        best = std::max (best, similarity[lag]);
+
+    for (auto lag = minLag + 1; lag < maxLag; ++lag)
+    {
+        const auto here = similarity[lag];
+
+        if (here >= 0.9 * best && here >= similarity[lag - 1] && here >= similarity[lag + 1])
+        {
+            const auto curve = similarity[lag - 1] - 2.0 * here + similarity[lag + 1];
+            const auto shift = curve < 0.0 ? 0.5 * (similarity[lag - 1] - similarity[lag + 1]) / curve : 0.0;
+            return sampleRate / (static_cast<double> (lag) + shift);
+        }
+    }
+
+    return 0.0;
 }
 } // namespace AudioMeasures

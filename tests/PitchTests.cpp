@@ -109,3 +109,84 @@ TEST (Pitch, PhaseIncrementAtOnsetAndAfterTheDrop)
         EXPECT_NEAR (engine.getPhase() / twoPiOverRate, 1.2f * f * (1.0f + pitchAmount), 1.0e-3f);
     }
 }
+
+// Transpose and Fine Tune move every note the voice plays by their sum: host
+// notes, keys clicked in the window, the test note, and bends on top.
+TEST (Pitch, TuningMovesEveryNote)
+{
+    enum class Source
+    {
+        host,
+        onScreenKey,
+        testNote
+    };
+
+    struct Case
+    {
+        Source source;
+        int note; // as the source sends it
+        float transpose, fine;
+        int wheel;        // -8192 … 8191, two semitones each way
+        double semitones; // from the voice note of the source
+    };
+
+    const Case cases[] = {
+        { Source::host, 36, 0.0f, 0.0f, 0, 0.0 },
+        { Source::host, 36, 5.0f, 0.0f, 0, 5.0 },
+        { Source::host, 41, -12.0f, 0.0f, 0, -12.0 },
+        { Source::host, 36, 0.0f, -50.0f, 0, -0.5 },
+        { Source::host, 43, 2.0f, 23.0f, 0, 2.23 },
+        { Source::host, 36, 24.0f, 100.0f, 8191, 27.0 },
+        { Source::host, 48, -24.0f, -100.0f, -8192, -27.0 },
+        { Source::onScreenKey, 60, 7.0f, 10.0f, 0, 7.1 },
+        { Source::testNote, 67, -3.0f, 0.0f, 0, -3.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("note " + std::to_string (c.note) + ", " + std::to_string (c.transpose) + " st " + std::to_string (c.fine) + " ct");
+        ProcessorHarness harness;
+        harness.set ("pamt", 0.0f);
+        harness.set ("tune", c.transpose);
+        harness.set ("fine", c.fine);
+
+        juce::AudioBuffer<float> first (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, c.wheel + 8192), 0);
+        auto voiceNote = c.note;
+
+        if (c.source == Source::host)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, c.note, static_cast<juce::uint8> (100)), 0);
+            voiceNote = c.note + 24;
+        }
+        else if (c.source == Source::onScreenKey)
+        {
+            harness.processor.pressOnScreenKey (c.note, 0.8f);
+        }
+        else
+        {
+            harness.processor.lastNoteNumber = c.note;
+            harness.processor.testNoteRequested = true;
+        }
+
+        harness.processor.processBlock (first, midi);
+        const auto out = harness.render (24000);
+
+        EXPECT_NEAR (AudioMeasures::pitch (out, 48000.0, 0.1, 0.45) / (expectedHz (voiceNote) * std::pow (2.0, c.semitones / 12.0)), 1.0, 0.002);
+    }
+}
+
+// Turned while a note sounds, the tuning moves its pitch from the next block.
+TEST (Pitch, TuningFollowsFromTheNextBlock)
+{
+    ProcessorHarness harness;
+    harness.set ("pamt", 0.0f);
+    auto out = harness.render (24000, { { 0, true, 36 } });
+    harness.set ("tune", 7.0f);
+    const auto after = harness.render (24000);
+    out.insert (out.end(), after.begin(), after.end());
+
+    EXPECT_NEAR (AudioMeasures::frequency (out, 48000.0, 0.2, 0.5), expectedHz (60), 0.05);
+    EXPECT_NEAR (AudioMeasures::frequency (out, 48000.0, 0.52, 0.95), expectedHz (67), 0.05);
+}

@@ -54,6 +54,8 @@ const ExpectedParameter expectedParameters[] = {
     { "slide", "Slide", "0.00", "1.00" },
     { "bend", "Bend Range", "0", "24" },
     { "vel", "Velocity", "0.00", "1.00" },
+    { "tune", "Transpose", "-24", "24" },
+    { "fine", "Fine Tune", "-100", "100" },
 };
 
 enum class Format
@@ -210,21 +212,22 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
 // parameter is looked up by name. Besides them the wrapper adds its bypass
 // and, in VST3, the hidden controls hosts send the wheel and controllers to:
 // none of those is automatable.
-TEST_P (PluginHost, ExposesTheTwentyThreeParameters)
+TEST_P (PluginHost, ExposesTheTwentyFiveParameters)
 {
     const auto loaded = load (GetParam());
     ASSERT_NE (loaded.instance, nullptr);
     const auto& parameters = loaded.instance->getParameters();
-    ASSERT_GE (parameters.size(), 23);
+    constexpr int numParameters = static_cast<int> (std::size (expectedParameters));
+    ASSERT_GE (parameters.size(), numParameters);
 
     int automatable = 0;
 
     for (const auto* parameter : parameters)
         automatable += parameter->isAutomatable() && parameter->getName (64) != "Bypass" ? 1 : 0;
 
-    EXPECT_EQ (automatable, 23);
+    EXPECT_EQ (automatable, numParameters);
 
-    for (int i = 0; i < 23; ++i)
+    for (int i = 0; i < numParameters; ++i)
     {
         const auto& expected = expectedParameters[i];
         SCOPED_TRACE (expected.name);
@@ -473,6 +476,28 @@ TEST_P (PluginHost, WheelPanicAndReleasesReachTheVoice)
     }
 }
 
+// Transpose and Fine Tune, set as a host sets them, tune the notes it plays.
+TEST_P (PluginHost, TuningMovesTheNotes)
+{
+    struct Case
+    {
+        float transpose, fine;
+    };
+
+    for (const auto c : { Case { 7.0f, 0.0f }, Case { -5.0f, 40.0f }, Case { 12.0f, -100.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.transpose) + " st " + juce::String (c.fine) + " ct");
+        auto loaded = load (GetParam());
+        ASSERT_NE (loaded.instance, nullptr);
+        setByName (*loaded.instance, "Pitch Amount", 0.0f);
+        setByName (*loaded.instance, "Transpose", (c.transpose + 24.0f) / 48.0f);
+        setByName (*loaded.instance, "Fine Tune", (c.fine + 100.0f) / 200.0f);
+
+        const auto out = playBlocks (*loaded.instance, blocksWith (24000, { { 0, juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)) } }));
+        EXPECT_NEAR (pitchOf (out, 4800, 19200) / hostNoteFrequency (36, c.transpose + c.fine / 100.0), 1.0, 0.002);
+    }
+}
+
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
 {
     if (GetParam() != Format::vst3)
@@ -484,17 +509,17 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     ASSERT_NE (second.instance, nullptr);
 
     const auto& source = first.instance->getParameters();
-    const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f, 0.1f, 0.9f,
-                             0.7f, 0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f, 0.12f, 0.5f, 0.8f };
+    const float values[] = { 0.625f, 0.2f, 0.5f, 0.3f, 1.0f, 0.8f, 0.15f, 1.0f, 1.0f, 0.4f, 0.1f, 0.9f, 0.7f,
+                             0.25f, 0.33f, 0.66f, 0.5f, 0.75f, 0.05f, 0.95f, 0.12f, 0.5f, 0.8f, 0.375f, 0.6f };
 
-    // The 23 parameters; the bypass and the VST3's hidden controller
+    // The 25 parameters; the bypass and the VST3's hidden controller
     // parameters are not part of the sound a project keeps.
     const auto isSaved = [] (const juce::AudioProcessorParameter* parameter)
     {
         return parameter->isAutomatable() && parameter->getName (64) != "Bypass";
     };
 
-    for (int i = 0, k = 0; i < source.size() && k < 23; ++i)
+    for (int i = 0, k = 0; i < source.size() && k < static_cast<int> (std::size (values)); ++i)
         if (isSaved (source[i]))
             source[i]->setValueNotifyingHost (values[k++]);
 
@@ -511,9 +536,11 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     ASSERT_EQ (restored.size(), source.size());
 
     for (int i = 0; i < source.size(); ++i)
+    {
         if (isSaved (source[i]))
             EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
                 << restored[i]->getName (64);
+    }
 }
 
 namespace

@@ -35,6 +35,8 @@ const ExpectedParameter parameterTable[] = {
     { "slide", "Slide", 0.0f, 1.0f, 0.0f },
     { "bend", "Bend Range", 0.0f, 24.0f, 2.0f },
     { "vel", "Velocity", 0.0f, 1.0f, 0.0f },
+    { "tune", "Transpose", -24.0f, 24.0f, 0.0f },
+    { "fine", "Fine Tune", -100.0f, 100.0f, 0.0f },
 };
 
 bool allZero (const std::vector<float>& samples)
@@ -50,9 +52,11 @@ TEST (Processor, ParametersMatchTheTableInHostOrder)
 {
     BrumoraAudioProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 23);
+    ASSERT_EQ (parameters.size(), static_cast<int> (std::size (parameterTable)));
 
-    for (int i = 0; i < 23; ++i)
+    const juce::StringArray wholeSteps { "bend", "tune", "fine" };
+
+    for (int i = 0; i < parameters.size(); ++i)
     {
         const auto& expected = parameterTable[i];
         SCOPED_TRACE (expected.id);
@@ -70,7 +74,7 @@ TEST (Processor, ParametersMatchTheTableInHostOrder)
 
         if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
         {
-            EXPECT_FLOAT_EQ (parameter->getNormalisableRange().interval, juce::String (expected.id) == "bend" ? 1.0f : 0.01f);
+            EXPECT_FLOAT_EQ (parameter->getNormalisableRange().interval, wholeSteps.contains (expected.id) ? 1.0f : 0.01f);
             EXPECT_FLOAT_EQ (parameter->getNormalisableRange().skew, 1.0f);
         }
     }

@@ -32,7 +32,7 @@ TEST (ProjectState, WritesEveryParameterInOrder)
     EXPECT_TRUE (xml->hasTagName ("BrumoraState"));
     const juce::StringArray expectedOrder { "sub", "boost", "gain", "pamt", "pspd", "spdOn", "pcurv", "stype", "attack", "decay",
                                             "sustain", "release", "fade", "speed", "punch", "harm", "dark", "crush", "glide", "grit",
-                                            "slide", "bend", "vel" };
+                                            "slide", "bend", "vel", "tune", "fine" };
     ASSERT_EQ (xml->getNumAttributes(), expectedOrder.size());
 
     for (int i = 0; i < expectedOrder.size(); ++i)

@@ -239,6 +239,7 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
     const Setting settings[] = {
         { "noisy", { { "slide", 0.12f }, { "vel", 0.7f }, { "bend", 7.0f }, { "dark", 0.4f }, { "crush", 0.3f }, { "grit", 0.5f } } },
         { "extreme", { { "slide", 1.0f }, { "vel", 1.0f }, { "bend", 24.0f }, { "gain", 4.0f }, { "boost", 4.0f }, { "sub", 4.0f }, { "pamt", 1.0f } } },
+        { "tuned", { { "slide", 0.08f }, { "bend", 12.0f }, { "tune", -7.0f }, { "fine", 31.0f }, { "dark", 0.2f } } },
     };
 
     for (const auto& setting : settings)
@@ -269,14 +270,17 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
     }
 }
 
-// Old projects and presets know nothing of the three playing settings: they
-// load the defaults, and factory presets leave them where the user set them.
+// Old projects and presets know nothing of the playing settings (slide, bend,
+// velocity and the tuning): they load the defaults, and factory and user
+// presets leave them where the user set them.
 TEST (Slides, StateKeepsThePlayingSettingsAndPresetsLeaveThem)
 {
     ProcessorHarness harness;
     harness.set ("slide", 0.25f);
     harness.set ("bend", 12.0f);
     harness.set ("vel", 0.6f);
+    harness.set ("tune", -5.0f);
+    harness.set ("fine", 17.0f);
 
     juce::MemoryBlock state;
     harness.processor.getStateInformation (state);
@@ -286,6 +290,8 @@ TEST (Slides, StateKeepsThePlayingSettingsAndPresetsLeaveThem)
     EXPECT_FLOAT_EQ (restored.processor.slideParam->get(), 0.25f);
     EXPECT_FLOAT_EQ (restored.processor.bendRangeParam->get(), 12.0f);
     EXPECT_FLOAT_EQ (restored.processor.velocityParam->get(), 0.6f);
+    EXPECT_FLOAT_EQ (restored.processor.transposeParam->get(), -5.0f);
+    EXPECT_FLOAT_EQ (restored.processor.fineTuneParam->get(), 17.0f);
 
     juce::MemoryBlock old;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (R"(<BrumoraState sub="2" gain="1"/>)"), old);
@@ -293,10 +299,14 @@ TEST (Slides, StateKeepsThePlayingSettingsAndPresetsLeaveThem)
     EXPECT_FLOAT_EQ (restored.processor.slideParam->get(), 0.0f);
     EXPECT_FLOAT_EQ (restored.processor.bendRangeParam->get(), 2.0f);
     EXPECT_FLOAT_EQ (restored.processor.velocityParam->get(), 0.0f);
+    EXPECT_FLOAT_EQ (restored.processor.transposeParam->get(), 0.0f);
+    EXPECT_FLOAT_EQ (restored.processor.fineTuneParam->get(), 0.0f);
 
     PresetParameters::applyFactoryPreset (harness.processor, 4);
     PresetParameters::applyUserPreset (harness.processor, *PresetParameters::createUserPreset (restored.processor));
     EXPECT_FLOAT_EQ (harness.processor.slideParam->get(), 0.25f);
     EXPECT_FLOAT_EQ (harness.processor.bendRangeParam->get(), 12.0f);
     EXPECT_FLOAT_EQ (harness.processor.velocityParam->get(), 0.6f);
+    EXPECT_FLOAT_EQ (harness.processor.transposeParam->get(), -5.0f);
+    EXPECT_FLOAT_EQ (harness.processor.fineTuneParam->get(), 17.0f);
 }

@@ -64,7 +64,7 @@ struct ContinuousParameters
                   make ("decay", 0, 4, 0.25f), make ("sust", 0, 4, 1), make ("rel", 0, 5, 0.3f), make ("fade", 0, 1, 0.5f),
                   make ("punch", 0, 1, 0.1f), make ("dark", 0, 1, 0), make ("harm", 0, 1, 0), make ("glide", 0, 1, 0.05f),
                   make ("crush", 0, 1, 0), make ("grit", 0, 1, 0), make ("slide", 0, 1, 0), make ("bend", 0, 24, 2),
-                  make ("vel", 0, 1, 0) };
+                  make ("vel", 0, 1, 0), make ("tune", -24, 24, 0), make ("fine", -100, 100, 0) };
     }
 
     juce::AudioParameterFloat& operator[] (const juce::String& id)

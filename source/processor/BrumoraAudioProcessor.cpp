@@ -96,12 +96,14 @@ void BrumoraAudioProcessor::addParameters()
     slideParam = real ("slide");
     bendRangeParam = real ("bend");
     velocityParam = real ("vel");
+    transposeParam = real ("tune");
+    fineTuneParam = real ("fine");
 
     voiceParameters = { subParam, boostParam, gainParam, speedParam, speedActiveParam,
                         pitchAmountParam, pitchSpeedParam, pitchCurveParam,
                         attackParam, decayParam, sustainParam, releaseParam,
                         fadeParam, punchParam, darkParam, harmonicsParam, glideParam, crushParam, gritParam,
-                        slideParam, bendRangeParam, velocityParam };
+                        slideParam, bendRangeParam, velocityParam, transposeParam, fineTuneParam };
 }
 
 juce::RangedAudioParameter* BrumoraAudioProcessor::findParameter (const juce::String& id) const
@@ -167,7 +169,7 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     engine.render (buffer, eventList, lastNoteNumber, testNote);
 
     if (numSamples > 0 && engine.isSounding())
-        publishToEditor (buffer, engine.getBaseFrequency());
+        publishToEditor (buffer, engine.getTunedFrequency());
 }
 
 // Bypassed, the voice keeps time (notes, fades, pitch) with its output

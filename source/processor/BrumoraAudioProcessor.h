@@ -124,6 +124,8 @@ public:
     juce::AudioParameterFloat* slideParam = nullptr;
     juce::AudioParameterFloat* bendRangeParam = nullptr;
     juce::AudioParameterFloat* velocityParam = nullptr;
+    juce::AudioParameterFloat* transposeParam = nullptr;
+    juce::AudioParameterFloat* fineTuneParam = nullptr;
 
     std::atomic<bool> testNoteRequested { false };
     std::atomic<bool> restartRequested { false };

@@ -7,7 +7,7 @@ namespace ParameterTable
 using K = Kind;
 
 // clang-format off
-const std::array<Entry, 23> entries { {
+const std::array<Entry, 25> entries { {
     // id, name, kind, range, step, default, choices; state attribute, fallback and place; preset attribute and place;
     // caption, title and description
     { "sub",    "Sub Level",    K::real,   0.0f,  4.0f, 0.01f, 1.0f,  {},                                      "sub",     0.7,  0,  "sub",     0,  "Sub Level", "Sub level", "How loud the noisy sub tone under the 808 sits." },
@@ -33,6 +33,8 @@ const std::array<Entry, 23> entries { {
     { "slide",  "Slide",        K::real,   0.0f,  1.0f,  0.01f, 0.0f,  {},                                      "slide",   0.0,  20, nullptr,   -1, "Slide", "Slide time", "How long a note played over a held key glides to its pitch; at 0 every note strikes." },
     { "bend",   "Bend Range",   K::real,   0.0f,  24.0f, 1.0f,  2.0f,  {},                                      "bend",    2.0,  21, nullptr,   -1, "Bend", "Bend range", "How far the pitch wheel bends, in semitones up and down." },
     { "vel",    "Velocity",     K::real,   0.0f,  1.0f,  0.01f, 0.0f,  {},                                      "vel",     0.0,  22, nullptr,   -1, "Velocity", "Velocity to level", "How much a note's velocity sets its level; at 0 every note plays at full level." },
+    { "tune",   "Transpose",    K::real, -24.0f,  24.0f, 1.0f,  0.0f,  {},                                      "tune",    0.0,  23, nullptr,   -1, "Transpose", "Transpose", "Moves every note up or down in semitones, to the key of the track." },
+    { "fine",   "Fine Tune",    K::real, -100.0f, 100.0f, 1.0f, 0.0f,  {},                                      "fine",    0.0,  24, nullptr,   -1, "Fine Tune", "Fine tune", "Moves every note up or down in cents, to match a kick or sample a little off." },
 } };
 // clang-format on
 

@@ -46,7 +46,7 @@ struct Entry
     const char* description;
 };
 
-extern const std::array<Entry, 23> entries;
+extern const std::array<Entry, 25> entries;
 
 // The entries in the order the project state, and a user preset file, are
 // written (the presets' without the playing settings).

@@ -110,6 +110,10 @@ VoiceEngine::BlockSettings VoiceEngine::readSettings() const
     s.velocityAmount = readPlain (parameters.velocity);
     s.bendRange = readPlain (parameters.bendRange);
     s.fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
+
+    // Untuned, the factor is exactly one, so the pitch is the note's own.
+    const auto semitones = readPlain (parameters.transpose) + 0.01f * readPlain (parameters.fineTune);
+    s.tuning = semitones == 0.0f ? 1.0f : VoiceMath::exp (semitones * semitoneExponent);
     return s;
 }
 
@@ -120,6 +124,7 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     const auto settings = readSettings();
+    tuning = settings.tuning;
     auto nextEvent = events.cbegin();
 
     // Hosts flush events with blocks of no samples: keys, the wheel and panic
@@ -205,7 +210,9 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         if (position == 0 && testNote >= 0)
             strike (testNote, 127, s, lastNoteNumber);
 
-        bent = bent || bendFactor != 1.0f;
+        // The wheel and the tuning move the pitch together.
+        const auto pitchFactor = bendFactor * s.tuning;
+        bent = bent || pitchFactor != 1.0f;
 
         if (retriggerState == noFade && slideSamplesLeft == 0 && silenceSamplesLeft == 0)
         {
@@ -213,7 +220,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
             const auto nextPosition = nextEvent != endEvent ? (*nextEvent).samplePosition - start : numSamples;
             const auto end = juce::jlimit (i + 1, numSamples, nextPosition);
             const auto frequency = baseFrequency;
-            const auto bend = bendFactor;
+            const auto bend = pitchFactor;
             const auto level = velocityGain * silenceGain;
             runIsLevelled = runIsLevelled || level != 1.0f;
             auto t = noteTime;
@@ -244,7 +251,7 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
         velocityGains[i] = velocityGain * silenceGain;
         runIsLevelled = runIsLevelled || velocityGains[i] != 1.0f;
         slideArguments[i] = slideOffset * semitoneExponent;
-        bendFactors[i] = bendFactor;
+        bendFactors[i] = pitchFactor;
         sliding = sliding || slideSamplesLeft > 0;
 
         updateRetrigger();
@@ -273,8 +280,8 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
     }
 }
 
-// The slide and the wheel multiply each sample's note frequency; untouched,
-// both factors are exactly one and the frequencies stay as they are.
+// The slide, the wheel and the tuning multiply each sample's note frequency;
+// untouched, every factor is exactly one and the frequencies stay as they are.
 void VoiceEngine::applyPitchModulation (int numSamples, bool sliding, bool bent)
 {
     if (sliding)

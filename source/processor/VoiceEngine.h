@@ -35,6 +35,9 @@ public:
     // False from prepare until the first note: the voice is silent and still.
     bool isSounding() const noexcept { return noteStarted; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
+
+    // The sounding note's frequency with Transpose and Fine Tune, as of the last block.
+    float getTunedFrequency() const noexcept { return baseFrequency * tuning; }
     float getPhase() const noexcept { return phase; }
     float getSmoothedOutput() const noexcept { return toneChain.getSmoothedOutput(); }
     int getRetriggerLength() const noexcept { return retriggerLength; }
@@ -63,6 +66,7 @@ private:
         float attack, decay, sustain, release;
         float slideTime, velocityAmount, bendRange;
         float fadeTime;
+        float tuning; // Transpose and Fine Tune as a pitch factor
     };
 
     BlockSettings readSettings() const;
@@ -107,6 +111,7 @@ private:
     float slideStep = 0.0f;
     int slideSamplesLeft = 0;
     float bendFactor = 1.0f;
+    float tuning = 1.0f;
 
     // The struck note's level for "vel", and the next note's, taken over when
     // its fade-in begins.

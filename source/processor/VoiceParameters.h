@@ -28,6 +28,8 @@ struct VoiceParameters
     juce::AudioParameterFloat* slide = nullptr;
     juce::AudioParameterFloat* bendRange = nullptr;
     juce::AudioParameterFloat* velocity = nullptr;
+    juce::AudioParameterFloat* transpose = nullptr;
+    juce::AudioParameterFloat* fineTune = nullptr;
 };
 
 // Plain value of a float parameter. A host can push a NaN through the

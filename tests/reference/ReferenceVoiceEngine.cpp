@@ -98,6 +98,10 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
 
     toneChain.beginBlock();
 
+    // Transpose and Fine Tune, once a block; untuned exactly one.
+    const auto semitones = readPlain (parameters.transpose) + 0.01f * readPlain (parameters.fineTune);
+    tuning = semitones == 0.0f ? 1.0f : VoiceMath::exp (semitones * 0.057762265f);
+
     buffer.clear();
     auto* const* channels = buffer.getArrayOfWritePointers();
 
@@ -265,7 +269,7 @@ float ReferenceVoiceEngine::computePhaseIncrement (float phaseScale) const
 {
     const auto t = noteTime;
     const auto slide = slideSamplesLeft > 0 ? VoiceMath::exp (slideOffset * 0.057762265f) : 1.0f;
-    const auto f = baseFrequency * (slide * bendFactor);
+    const auto f = baseFrequency * (slide * (bendFactor * tuning));
 
     const auto dropTime = juce::jmax (0.001f, readPlain (parameters.pitchSpeed));
     const auto drop = parameters.pitchCurve->getIndex() == 1 ? VoiceMath::exp (-t / dropTime)

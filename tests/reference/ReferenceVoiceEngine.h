@@ -77,6 +77,7 @@ private:
     float slideStep = 0.0f;
     int slideSamplesLeft = 0;
     float bendFactor = 1.0f;
+    float tuning = 1.0f;
     float velocityGain = 1.0f;
     float pendingVelocityGain = 1.0f;
     float silenceGain = 1.0f;
