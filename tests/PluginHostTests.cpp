@@ -537,9 +537,11 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
 
     for (int i = 0; i < source.size(); ++i)
     {
-        if (isSaved (source[i]))
-            EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
-                << restored[i]->getName (64);
+        if (! isSaved (source[i]))
+            continue;
+
+        EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
+            << restored[i]->getName (64);
     }
 }
 
