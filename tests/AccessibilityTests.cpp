@@ -86,7 +86,8 @@ TEST (Accessibility, TabVisitsEveryControlOnceInReadingOrder)
     for (auto* control : focusOrder (editor->content))
         titles.add (control->getTitle());
 
-    const juce::StringArray expected { "Sub level", "Low boost", "Gain", "Speed active", "Speed", "Fade-out", "Grit",
+    const juce::StringArray expected { "Transpose", "Fine tune",
+                                       "Sub level", "Low boost", "Gain", "Speed active", "Speed", "Fade-out", "Grit",
                                        "Pitch amount", "Pitch speed", "Slide time", "Bend range", "Velocity to level",
                                        "Saturation type", "Pitch curve",
                                        "Attack", "Decay", "Sustain", "Release",

@@ -230,6 +230,29 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     const auto after = harness.render (4800, { { 100, true, 50 } });
     EXPECT_EQ (std::count (after.begin(), after.end(), 0.0f), 1) << "keys held on the closed window are let go";
 }
+// The tuning's value windows show the settings with their units and set
+// them; the frequency readout shows the tuned note.
+TEST (Editor, TuningWindowsShowAndSetTheTuning)
+{
+    ProcessorHarness harness;
+    harness.set ("tune", 7.0f);
+    harness.set ("fine", -25.0f);
+    auto editor = openEditor (harness.processor);
+
+    EXPECT_EQ (editor->transposeKnob.slider.getTextFromValue (editor->transposeKnob.slider.getValue()), "+7 st");
+    EXPECT_EQ (editor->fineTuneKnob.slider.getTextFromValue (editor->fineTuneKnob.slider.getValue()), "-25 ct");
+    EXPECT_EQ (editor->transposeKnob.slider.getTitle(), "Transpose");
+
+    editor->fineTuneKnob.slider.setValue (10.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (harness.processor.fineTuneParam->get(), 10.0f);
+    editor->transposeKnob.slider.setValue (editor->transposeKnob.slider.getValueFromText ("-12 st"), juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (harness.processor.transposeParam->get(), -12.0f);
+
+    harness.render (4800, { { 0, true, 48 } });
+    TestSupport::runMessageLoopFor (100);
+    EXPECT_EQ (editor->frequencyValue.getText(), juce::String (65.406 * std::pow (2.0, -11.9 / 12.0), 1));
+}
+
 // The host's notes light the keys where they sound, raised two octaves, as
 // the window hears of them; all notes off lets go of them, not of a key
 // still held with the mouse.

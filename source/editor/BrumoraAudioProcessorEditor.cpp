@@ -86,6 +86,8 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addKnob (slideKnob, "slide");
     addKnob (bendKnob, "bend");
     addKnob (velocityKnob, "vel");
+    addTuning (transposeKnob, "tune", "st");
+    addTuning (fineTuneKnob, "fine", "ct");
 
     addChoice (pitchCurveChoice, "pcurv");
     addChoice (saturationChoice, "stype");
@@ -268,11 +270,13 @@ void BrumoraAudioProcessorEditor::describeOtherControls()
     }
 }
 
-// Tab and Shift+Tab visit the controls in reading order: the four groups
-// left to right, then the presets, the test, the keyboard and the size menu.
+// Tab and Shift+Tab visit the controls in reading order: the tuning at the
+// top, the four groups left to right, then the presets, the test, the
+// keyboard and the size menu.
 void BrumoraAudioProcessorEditor::setFocusOrder()
 {
     juce::Component* const order[] = {
+        &transposeKnob.slider, &fineTuneKnob.slider,
         &subKnob.slider, &boostKnob.slider, &gainKnob.slider, &speedActiveButton, &speedKnob.slider, &fadeKnob.slider, &gritKnob.slider,
         &pitchAmountKnob.slider, &pitchSpeedKnob.slider, &slideKnob.slider, &bendKnob.slider, &velocityKnob.slider,
         &saturationChoice.box, &pitchCurveChoice.box,
@@ -350,6 +354,13 @@ void BrumoraAudioProcessorEditor::layOutControls()
         placement.knob.caption.setBounds (placement.caption);
     }
 
+    // The tuning sits in the top bar, the instrument's own, over its two
+    // value windows in the artwork.
+    transposeKnob.caption.setBounds (610, 10, 100, 16);
+    transposeKnob.slider.setBounds (615, 30, 90, 26);
+    fineTuneKnob.caption.setBounds (735, 10, 100, 16);
+    fineTuneKnob.slider.setBounds (740, 30, 90, 26);
+
     basicTitle.setBounds (20, 80, 400, 30);
     pitchTitle.setBounds (20, 260, 400, 30);
     envelopeTitle.setBounds (460, 260, 400, 30);
@@ -424,6 +435,32 @@ void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const char* parameterId)
     knob.slider.setWantsKeyboardFocus (true);
 
     knob.attachment = std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.findParameter (parameterId), knob.slider, nullptr);
+}
+
+// A tuning control is a value window: its text is the value with its unit,
+// signed; dragging up or down, the mouse wheel or the arrow keys move it a
+// step at a time, and a double-click returns it to 0.
+void BrumoraAudioProcessorEditor::addTuning (Knob& knob, const char* parameterId, const juce::String& unit)
+{
+    addKnob (knob, parameterId);
+    knob.slider.setSliderStyle (juce::Slider::LinearBarVertical);
+    knob.slider.setVelocityBasedMode (true);
+    knob.slider.setVelocityModeParameters (0.4, 1, 0.0, false);
+    knob.slider.setDoubleClickReturnValue (true, 0.0);
+    knob.slider.setColour (juce::Slider::textBoxTextColourId, accentBlue);
+    knob.slider.textFromValueFunction = [unit] (double value)
+    {
+        const auto steps = juce::roundToInt (value);
+        return (steps > 0 ? "+" : "") + juce::String (steps) + " " + unit;
+    };
+    knob.slider.valueFromTextFunction = [] (const juce::String& text)
+    {
+        return static_cast<double> (text.trim().getIntValue());
+    };
+    knob.slider.updateText();
+
+    knob.caption.setFont (juce::Font (11.0f));
+    knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xff9a9a9a));
 }
 
 // Items exist before the attachment, so an item's ID is its choice index + 1.
@@ -630,6 +667,8 @@ void BrumoraAudioProcessorEditor::updateControlsFromParameters()
     show (slideKnob, p.slideParam);
     show (bendKnob, p.bendRangeParam);
     show (velocityKnob, p.velocityParam);
+    show (transposeKnob, p.transposeParam);
+    show (fineTuneKnob, p.fineTuneParam);
     updateEnvelopeView();
 }
 

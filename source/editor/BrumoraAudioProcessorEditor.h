@@ -112,6 +112,7 @@ public:
     std::unique_ptr<juce::ButtonParameterAttachment> speedActiveAttachment;
     Knob fadeKnob, punchKnob, darkKnob, harmonicsKnob, glideKnob, crushKnob;
     Knob slideKnob, bendKnob, velocityKnob;
+    Knob transposeKnob, fineTuneKnob;
 
     juce::Label frequencyValue, frequencyCaption, noteValue, noteCaption, rmsValue, rmsCaption;
     juce::Label centsValue, centsCaption, polarityValue, polarityCaption;
@@ -144,6 +145,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText);
     void addKnob (Knob& knob, const char* parameterId);
+    void addTuning (Knob& knob, const char* parameterId, const juce::String& unit);
     void addChoice (Choice& choice, const char* parameterId);
     void addReadouts();
     void addTestArea();

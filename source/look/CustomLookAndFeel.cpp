@@ -170,8 +170,22 @@ juce::Font CustomLookAndFeel::getLabelFont (juce::Label&)
 // Every slider is a 10-pixel vertical bar: a dark track, a grey gradient from
 // the thumb down to the bottom, and a light rectangular thumb.
 void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float,
-                                          juce::Slider::SliderStyle, juce::Slider&)
+                                          juce::Slider::SliderStyle style, juce::Slider& slider)
 {
+    // A value window (the tuning): its text is the value; a thin accent line
+    // along the bottom runs from the middle of the range to the value.
+    if (style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical)
+    {
+        const juce::Rectangle<float> area (static_cast<float> (x), static_cast<float> (y), static_cast<float> (width), static_cast<float> (height));
+        const auto middle = area.getCentreX();
+        const auto value = area.getX() + static_cast<float> (slider.valueToProportionOfLength (slider.getValue())) * area.getWidth();
+        const auto left = juce::jmin (middle, value);
+        const auto right = juce::jmax (middle + 1.0f, value);
+        g.setColour (juce::Colour (0xff00a8ff).withAlpha (0.85f));
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, area.getBottom() - 4.0f, right, area.getBottom() - 2.0f));
+        return;
+    }
+
     const auto tx = static_cast<float> (x) + static_cast<float> (width - 10) * 0.5f;
     const auto top = static_cast<float> (y);
     const auto bottom = static_cast<float> (y + height);

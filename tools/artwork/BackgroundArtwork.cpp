@@ -51,6 +51,10 @@ const juce::Rectangle<float> readoutStrip { 8.0f, 558.0f, 1184.0f, 29.0f };
 const juce::Rectangle<float> keyboard { 20.0f, 590.0f, 1160.0f, 100.0f };
 const juce::Rectangle<float> bottomBar { 0.0f, 699.0f, 1200.0f, 31.0f };
 const juce::Rectangle<float> destructorTitle { 785.0f, 262.0f, 375.0f, 22.0f };
+const juce::Rectangle<float> tuningWindows[] = {
+    { 615.0f, 30.0f, 90.0f, 26.0f }, // transpose
+    { 740.0f, 30.0f, 90.0f, 26.0f }, // fine tune
+};
 const float topRowSliderX[] = { 20.0f, 90.0f, 160.0f, 230.0f, 300.0f, 370.0f };
 const float bottomRowSliderX[] = { 16.0f, 82.0f, 148.0f, 214.0f, 280.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
 const juce::Rectangle<float> readoutValues[] = {
@@ -502,6 +506,24 @@ void drawBottomBar (juce::Graphics& g, const juce::Image& grain)
     g.fillRoundedRectangle (r.getRight() - 88.0f, r.getCentreY() - 1.0f, 16.0f, 2.0f, 1.0f);
 }
 
+// The tuning's value windows, cut into the dark top bar: deeper than the
+// bar, with a faint accent edge instead of the panels' light rim.
+void drawTuningWindows (juce::Graphics& g)
+{
+    for (const auto& r : layout::tuningWindows)
+    {
+        const auto corner = 4.0f;
+        const auto shape = roundedRect (r, corner);
+
+        g.setColour (juce::Colours::black);
+        g.fillPath (shape);
+        drawInnerShadow (g, shape, juce::Colours::black, 3, { 0, 1 });
+
+        g.setColour (palette::accent.withAlpha (0.3f));
+        g.strokePath (roundedRect (r.reduced (0.5f), corner), juce::PathStrokeType (1.0f));
+    }
+}
+
 void drawDestructorTitle (juce::Graphics& g, const Fonts& fonts)
 {
     const auto font = juce::Font (fonts.regular).withHeight (16.0f);
@@ -545,6 +567,7 @@ juce::Image renderBackground (const Fonts& fonts, int scale)
     drawKeyboardBed (g);
     drawBottomBar (g, grain);
     drawTopBar (g, fonts);
+    drawTuningWindows (g);
     drawDestructorTitle (g, fonts);
 
     return image;
