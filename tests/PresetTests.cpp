@@ -262,7 +262,9 @@ TEST (UserPresets, EveryAcceptedNameLengthSaves)
             EXPECT_FALSE (harness.processor.getPresetStore().temporaryFileFor (name).exists());
 
             if (! fits)
+            {
                 EXPECT_TRUE (editor->presetMessage.getText().startsWith ("Name too long")) << editor->presetMessage.getText();
+            }
         }
     }
 
