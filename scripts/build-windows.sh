@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows x64 VST3, the Standalone, the test programs and the
-# engine benchmark with MinGW-w64, then zips the VST3 bundle as the release
-# artefact.
+# Cross-builds the Windows x64 VST3, the Standalone, the renderer, the test
+# programs and the engine benchmark with MinGW-w64, signs what ships when a
+# certificate is given (BRUMORA_SIGN_CERT, BRUMORA_SIGN_PASSWORD: see
+# scripts/sign-windows.sh), then packs the release zip (the VST3 bundle and
+# brumora-render.exe) and the setup program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")
+version=$(bash scripts/project-version.sh)
 
 bash scripts/mingw-deps.sh "$build_dir"
 
@@ -18,11 +21,22 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 echo "build-windows: compiling"
 cmake --build "$build_dir" --parallel "$(nproc)"
 
-echo "build-windows: packing the release zip"
 artefacts="$build_dir/Brumora_artefacts/Release"
-rm -f "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip"
-(cd "$artefacts/VST3" && zip -qr "$build_dir/Brumora-1.0.0-windows-x64-vst3.zip" Brumora.vst3)
-echo "build-windows: $build_dir/Brumora-1.0.0-windows-x64-vst3.zip"
+shipped=("$artefacts/VST3/Brumora.vst3/Contents/x86_64-win/Brumora.vst3" "$artefacts/Standalone/Brumora.exe"
+         "$build_dir/brumora-render.exe" "$build_dir/brumora-preset-folder.exe")
+if [ -n "${BRUMORA_SIGN_CERT:-}" ]; then
+    echo "build-windows: signing the plug-in, the programs and the setup program with $BRUMORA_SIGN_CERT"
+    bash scripts/sign-windows.sh "${shipped[@]}"
+else
+    echo "build-windows: no BRUMORA_SIGN_CERT: nothing is signed (scripts/sign-windows.sh says how to sign)"
+fi
+
+echo "build-windows: packing the release zip"
+zip_file="$build_dir/Brumora-$version-windows-x64-vst3.zip"
+rm -f "$zip_file"
+(cd "$artefacts/VST3" && zip -qr "$zip_file" Brumora.vst3)
+zip -qj "$zip_file" "$build_dir/brumora-render.exe"
+echo "build-windows: $zip_file"
 
 # The setup program, beside the zip.
-WINDOWS_BUILD_DIR="$build_dir" bash scripts/build-installer.sh
+WINDOWS_BUILD_DIR="$build_dir" BRUMORA_SIGN_NOTICE_GIVEN=1 bash scripts/build-installer.sh

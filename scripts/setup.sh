@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
                # the Windows cross-build, its installer and its tests under Wine
                g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
-               dpkg-dev xz-utils zip nsis wine wine64
+               dpkg-dev xz-utils zip unzip nsis wine wine64
+               # Authenticode signing and its check, with a throwaway certificate
+               osslsigncode openssl
                # the sanitizer builds and the fuzz targets
                clang-14 libclang-rt-14-dev llvm-14)
 

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Tests the Windows setup program under Wine, in a fresh prefix: a silent
-# install, the files and the uninstall entry where they belong, an install over
-# the installed version, the Windows host test playing and opening the VST3
-# from its installed place, and a silent uninstall that keeps a saved preset.
-#   WINDOWS_BUILD_DIR  the Windows build (default build-windows)
-#   INSTALLER_DIR      where the setup program is (default: the build)
+# Tests the Windows setup program under Wine, in a fresh prefix: what it does
+# when the preset folder's name is already taken (a file, a symbolic link, a
+# folder of another owner: each refused, logged and left as it was, the rest
+# installed), a silent install, the files and the uninstall entry where they
+# belong, an install over the installed version without the renderer, the
+# Windows host test playing and opening the VST3 from its installed place, and
+# a silent uninstall that keeps a saved preset.
+#   WINDOWS_BUILD_DIR          the Windows build (default build-windows)
+#   INSTALLER_DIR              where the setup program is (default: the build)
+#   BRUMORA_SIGN_CERT          set when the build was signed: the uninstaller
+#                              the setup program writes must carry an intact signature
+#   BRUMORA_SIGN_TRUSTED_ROOT  see scripts/check-signatures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +43,9 @@ xvfb-run -a bash -c '
     presets="$drive_c/ProgramData/Brumora_presets"
     key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brumora"
 
+    renderer="$program_dir/brumora-render.exe"
+    setup_log="$program_dir/Setup.log"
+
     fail() { echo "test-installer: $*" >&2; wineserver -k || true; exit 1; }
 
     # A value of the uninstall entry in the 64-bit registry view, empty if missing.
@@ -58,7 +67,6 @@ xvfb-run -a bash -c '
             || fail "the Standalone program in C:\\Program Files\\Brumora is missing or not the one built"
         [ -f "$program_dir/Uninstall.exe" ] || fail "no uninstaller in C:\\Program Files\\Brumora"
         [ -f "$shortcut" ] || fail "no Start-menu entry"
-        [ -d "$presets" ] || fail "no preset folder C:\\ProgramData\\Brumora_presets"
 
         [ "$(reg_value DisplayName)" = "Brumora" ] || fail "DisplayName is \"$(reg_value DisplayName)\""
         [ "$(reg_value DisplayVersion)" = "$version" ] || fail "DisplayVersion is \"$(reg_value DisplayVersion)\""
@@ -67,6 +75,8 @@ xvfb-run -a bash -c '
             || fail "UninstallString is $(reg_value UninstallString)"
         [ "$(reg_value QuietUninstallString)" = "\"C:\\Program Files\\Brumora\\Uninstall.exe\" /S" ] \
             || fail "QuietUninstallString is $(reg_value QuietUninstallString)"
+        [ -z "$(reg_value URLInfoAbout)" ] || fail "the uninstall entry names a web address: $(reg_value URLInfoAbout)"
+        [ -f "$setup_log" ] || fail "no Setup.log in C:\\Program Files\\Brumora"
         # In kilobytes: at least the two binaries installed.
         local size=$(( $(reg_value EstimatedSize) ))
         local least=$(( ($(stat -c %s "$program_dir/Brumora.exe") + $(stat -c %s "$vst3/Contents/x86_64-win/Brumora.vst3")) / 1024 ))
@@ -76,11 +86,74 @@ xvfb-run -a bash -c '
         fi
     }
 
+    # The renderer, present after a default install, absent after /NORENDER.
+    check_renderer() {
+        if [ "$1" = present ]; then
+            cmp -s "$renderer" "$build_dir/brumora-render.exe" \
+                || fail "brumora-render.exe in C:\\Program Files\\Brumora is missing or not the one built"
+            wine "$renderer" --help >/dev/null || fail "the installed brumora-render.exe does not run"
+        else
+            [ ! -e "$renderer" ] || fail "brumora-render.exe was installed with /NORENDER"
+        fi
+    }
+
+    # The state of a name under C:\ProgramData, as a line: kind, owner, mode,
+    # link target, contents; the same line before and after means untouched.
+    describe() {
+        stat -c "%F %U %a %N" "$1"
+        if [ -L "$1" ]; then stat -c "%F %U %a" "$(readlink -f "$1")"; ls -la "$(readlink -f "$1")"; fi
+        if [ -f "$1" ]; then md5sum <"$1"; fi
+        if [ -d "$1" ] && [ ! -L "$1" ]; then ls -la "$1"; fi
+    }
+
+    # A setup program run while something else holds the preset folder name
+    # must refuse it with a line in Setup.log, leave it exactly as it was, and
+    # install the rest.
+    check_refused() {
+        local what=$1 message=$2 before
+        before=$(describe "$presets")
+        run_silently "$installer"
+        [ "$(describe "$presets")" = "$before" ] || fail "the setup program changed $what under the preset folder name"
+        grep -q "Brumora_presets: $message" "$setup_log" \
+            || fail "Setup.log does not say the preset folder name is $what: $(cat "$setup_log")"
+        grep -q "The preset folder was not made" "$setup_log" || fail "Setup.log does not say the preset folder was not made"
+        [ -f "$vst3/Contents/x86_64-win/Brumora.vst3" ] || fail "with $what in the way, the VST3 plug-in was not installed"
+    }
+
     wineboot --init >/dev/null 2>&1
+
+    # The folder name taken before the first install, as another user could.
+    echo "test-installer: the preset folder name taken by a file"
+    echo "not a folder" >"$presets"
+    check_refused "a file" "is a file, not a folder"
+    rm -f "$presets"
+
+    echo "test-installer: the preset folder name taken by a symbolic link"
+    elsewhere="$drive_c/Elsewhere"
+    mkdir -p "$elsewhere"
+    echo "kept" >"$elsewhere/kept.txt"
+    ln -s "$elsewhere" "$presets"
+    check_refused "a symbolic link" "is a junction or link"
+    rm -f "$presets"
+
+    # Wine reports a folder of another Unix user as another account'"'"'s.
+    echo "test-installer: the preset folder name taken by a folder of another owner"
+    mkdir "$presets"
+    echo "theirs" >"$presets/theirs.txt"
+    chown -R nobody "$presets"
+    check_refused "another owner'"'"'s folder" "is owned by"
+    rm -rf "$presets"
 
     echo "test-installer: silent install"
     run_silently "$installer"
     check_installed
+    check_renderer present
+    [ -d "$presets" ] && [ ! -L "$presets" ] || fail "no preset folder C:\\ProgramData\\Brumora_presets"
+    grep -q "Brumora_presets: created" "$setup_log" || fail "Setup.log does not say the preset folder was created: $(cat "$setup_log")"
+
+    if [ -n "${BRUMORA_SIGN_CERT:-}" ]; then
+        bash scripts/check-signatures.sh "$program_dir/Uninstall.exe" || fail "the installed uninstaller is not signed"
+    fi
 
     echo "test-installer: saving a preset through the plug-in code"
     wine "$build_dir/tests/BrumoraTests.exe" --gtest_brief=1 --gtest_filter="PresetFolder.FollowsTheSystem" \
@@ -88,10 +161,12 @@ xvfb-run -a bash -c '
     [ -f "$presets/Windows Check.xml" ] || fail "the preset did not land in C:\\ProgramData\\Brumora_presets"
 
     # A file an older version left in the bundle must go with it.
-    echo "test-installer: installing over the installed version"
+    echo "test-installer: installing over the installed version, without the renderer"
     touch "$vst3/Contents/left-by-an-older-version"
-    run_silently "$installer"
+    run_silently "$installer" /NORENDER
     check_installed
+    check_renderer absent
+    grep -q "Brumora_presets: kept" "$setup_log" || fail "Setup.log does not say the preset folder was kept: $(cat "$setup_log")"
     [ ! -e "$vst3/Contents/left-by-an-older-version" ] || fail "installing over an installation left its old bundle files"
     [ -f "$presets/Windows Check.xml" ] || fail "installing over an installation lost a saved preset"
 

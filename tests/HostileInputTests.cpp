@@ -1,5 +1,6 @@
 #include "ProcessorHarness.h"
 #include "presets/PresetParameters.h"
+#include "processor/XmlInput.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,24 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 }
 
 constexpr juce::uint32 marker = 0x21324356;
+
+// An element whose first attribute sets sub to 3, followed by count - 1 more
+// distinct attributes.
+std::string elementWithAttributes (const char* tag, int count, const std::string& padding = {})
+{
+    std::string text = std::string ("<") + tag + " sub=\"3\"";
+
+    for (int i = 1; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"0\"";
+
+    return text + "/>" + padding;
+}
+
+// The block a host hands back: the framework's wrapper with its closing zero.
+juce::MemoryBlock wrappedState (const std::string& text)
+{
+    return stateBlock (marker, static_cast<juce::int32> (text.size() + 1), text + '\0');
+}
 } // namespace
 
 TEST (HostileInput, DamagedStateBlocksChangeNothing)
@@ -77,6 +96,54 @@ TEST (HostileInput, DamagedStateBlocksChangeNothing)
         const auto before = parameterValues (harness.processor);
         harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         EXPECT_EQ (parameterValues (harness.processor), before);
+    }
+}
+
+// A state no real project approaches, by size or by attribute count, is
+// refused before it is read: it changes nothing, as a damaged one. One just
+// inside both bounds still loads.
+TEST (HostileInput, OversizedStatesAreRefused)
+{
+    // The text the block holds, its closing zero included, at the limit and one byte over.
+    const auto padToLimit = XmlInput::maxDocumentBytes - elementWithAttributes ("BrumoraState", 1).size() - 1;
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool applies;
+    };
+
+    const Case cases[] = {
+        { "padded to the size limit", elementWithAttributes ("BrumoraState", 1, std::string (padToLimit, ' ')), true },
+        { "padded one byte over the size limit", elementWithAttributes ("BrumoraState", 1, std::string (padToLimit + 1, ' ')), false },
+        { "a comment of a megabyte", "<!--" + std::string (1 << 20, '-') + "--><BrumoraState sub=\"3\"/>", false },
+        { "as many attributes as the reader takes", elementWithAttributes ("BrumoraState", XmlInput::maxAttributes), true },
+        { "one attribute more", elementWithAttributes ("BrumoraState", XmlInput::maxAttributes + 1), false },
+        { "5,000 attributes", elementWithAttributes ("BrumoraState", 5000), false },
+        { "a megabyte of attributes", elementWithAttributes ("BrumoraState", 80000), false },
+        { "one attribute repeated past the bound", "<BrumoraState" + juce::String::repeatedString (" sub=\"3\"", XmlInput::maxAttributes + 1).toStdString() + "/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness harness;
+        const auto before = parameterValues (harness.processor);
+        const auto block = wrappedState (c.text);
+        harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+        if (c.applies)
+            EXPECT_FLOAT_EQ (harness.parameter ("sub").convertFrom0to1 (harness.parameter ("sub").getValue()), 3.0f);
+        else
+            EXPECT_EQ (parameterValues (harness.processor), before);
+
+        // The sound goes on either way.
+        const auto rendered = harness.render (4800, { { 0, true, 40 } });
+        EXPECT_TRUE (std::all_of (rendered.begin(), rendered.end(), [] (float x)
+                                  {
+                                      return std::isfinite (x);
+                                  }));
     }
 }
 
@@ -147,6 +214,21 @@ TEST (HostileInput, BrokenPresetFilesAreIgnored)
         { "wrong tag", [&]
           {
               file.replaceWithText ("<Other sub=\"2\"/>");
+          },
+          false },
+        { "as many attributes as the reader takes", [&]
+          {
+              file.replaceWithText (elementWithAttributes ("Brumora_Preset", XmlInput::maxAttributes));
+          },
+          true },
+        { "more attributes than any preset holds", [&]
+          {
+              file.replaceWithText (elementWithAttributes ("Brumora_Preset", XmlInput::maxAttributes + 1));
+          },
+          false },
+        { "as many attributes as fit under the size limit", [&]
+          {
+              file.replaceWithText (elementWithAttributes ("Brumora_Preset", 6000));
           },
           false },
         { "nested elements", [&]

@@ -182,7 +182,7 @@ TEST (UserPresets, UnsafeNamesWriteNothing)
     const auto filesOutsideBefore = outside.findChildFiles (juce::File::findFilesAndDirectories, false).size();
     harness.processor.setCurrentPresetName ("Kept");
 
-    const auto tooLong = juce::String::repeatedString ("b", UserPresetStore::maxNameLength + 1);
+    const auto tooLong = juce::String::repeatedString ("b", UserPresetStore::maxNameBytes + 1);
 
     for (const juce::String name : { "", "   ", ".", "..", "../escape", "a/b", "a\\b", "/absolute", "C:drive", "bad?name", "a<b", "a>b",
                                      "a|b", "a\"b", "star*", "CON", "nul", "com1.bass", "LPT9", "trailing.", "tab\tname", tooLong.toRawUTF8() })
@@ -224,6 +224,74 @@ TEST (UserPresets, UnicodeNamesRoundTrip)
         EXPECT_EQ (parameterValues (harness.processor), saved);
         EXPECT_EQ (harness.processor.getCurrentPresetName(), name);
     }
+}
+
+// The limit on a name counts bytes of UTF-8, as file systems do: in every
+// script the longest name accepted saves, its temporary name included, and a
+// longer one is refused as too long before anything is written, never as a
+// failed write.
+TEST (UserPresets, EveryAcceptedNameLengthSaves)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    const auto folder = harness.presetFolder.getFile();
+
+    struct Case
+    {
+        const char* script;
+        const char* letter;
+    };
+
+    const Case cases[] = { { "Latin", "b" }, { "accented Latin", "\xc3\xa9" }, { "Chinese", "\xe4\xbd\x8e" }, { "emoji", "\xf0\x9f\x94\x8a" } };
+
+    for (const auto& c : cases)
+    {
+        const auto letter = juce::String::fromUTF8 (c.letter);
+        const auto fitting = UserPresetStore::maxNameBytes / static_cast<int> (letter.getNumBytesAsUTF8());
+
+        // The longest name, one letter more, and the 100 letters once allowed in any script.
+        for (const auto count : { fitting, fitting + 1, 100 })
+        {
+            const auto name = juce::String::repeatedString (letter, count);
+            const auto fits = name.getNumBytesAsUTF8() <= static_cast<size_t> (UserPresetStore::maxNameBytes);
+            SCOPED_TRACE (std::string (c.script) + ", " + std::to_string (count) + " letters");
+
+            editor->presetNameEditor.setText (name);
+            EXPECT_EQ (editor->saveUserPreset(), fits) << editor->presetMessage.getText();
+            EXPECT_EQ (folder.getChildFile (name + ".xml").existsAsFile(), fits);
+            EXPECT_FALSE (harness.processor.getPresetStore().temporaryFileFor (name).exists());
+
+            if (! fits)
+            {
+                EXPECT_TRUE (editor->presetMessage.getText().startsWith ("Name too long")) << editor->presetMessage.getText();
+            }
+        }
+    }
+
+    // Each saved name is listed and loads.
+    editor->refreshUserPresetList();
+    EXPECT_TRUE (editor->loadUserPresetByName (juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xbd\x8e"), 66)));
+    EXPECT_TRUE (editor->loadUserPresetByName (juce::String::repeatedString ("b", UserPresetStore::maxNameBytes)));
+}
+
+// Windows opens no path of 260 characters or more: a preset folder moved that
+// deep refuses the name up front. Elsewhere such a path is ordinary.
+TEST (UserPresets, PathTooLongForTheSystemIsRefusedUpFront)
+{
+    ProcessorHarness harness;
+    const auto deep = harness.presetFolder.getFile().getChildFile (juce::String::repeatedString ("d", 120)).getChildFile (juce::String::repeatedString ("e", 120));
+    auto& store = harness.processor.getPresetStore();
+    store.setFolder (deep);
+
+    const auto result = store.save ("Deep Bass", *PresetParameters::createUserPreset (harness.processor));
+#if JUCE_WINDOWS
+    EXPECT_EQ (result.getErrorMessage(), "Name too long for this preset folder");
+    EXPECT_FALSE (harness.presetFolder.getFile().exists());
+#else
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_TRUE (deep.getChildFile ("Deep Bass.xml").existsAsFile());
+#endif
+    harness.presetFolder.getFile().deleteRecursively();
 }
 
 // In a folder the user may not write to, saving fails as a failure, writes

@@ -1,12 +1,19 @@
 ; Windows x64 installer: the VST3 bundle into the common VST3 folder, the
 ; Standalone program into Program Files with a Start-menu entry, the
-; machine-wide preset folder, and an uninstaller listed in Add/Remove Programs.
+; command-line renderer beside it (optional, on by default), the machine-wide
+; preset folder, and an uninstaller listed in Add/Remove Programs. What it did
+; goes to Setup.log in the program's folder.
 ;
 ; Built by scripts/build-installer.sh, which passes:
-;   VERSION     the project version
-;   VST3_DIR    the Brumora.vst3 bundle folder
-;   STANDALONE  the Standalone Brumora.exe
-;   OUTFILE     the installer to write
+;   VERSION             the project version
+;   VST3_DIR            the Brumora.vst3 bundle folder
+;   STANDALONE          the Standalone Brumora.exe
+;   RENDERER            brumora-render.exe
+;   PRESET_FOLDER_TOOL  brumora-preset-folder.exe, which makes the preset folder
+;   OUTFILE             the installer to write
+;   SIGN_COMMAND        (only with a certificate) signs the file named after it
+;
+; Silent install: /S; /NORENDER leaves the renderer out.
 
 Unicode true
 Target amd64-unicode
@@ -21,7 +28,16 @@ SetCompressor /SOLID lzma
 !insertmacro REQUIRE VERSION
 !insertmacro REQUIRE VST3_DIR
 !insertmacro REQUIRE STANDALONE
+!insertmacro REQUIRE RENDERER
+!insertmacro REQUIRE PRESET_FOLDER_TOOL
 !insertmacro REQUIRE OUTFILE
+
+; Signed as makensis writes them: the uninstaller before it is packed into
+; the setup program, the setup program once it is complete.
+!ifdef SIGN_COMMAND
+    !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+    !finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 
 !define PRODUCT "Brumora"
 !define PUBLISHER "Brumora Audio"
@@ -32,6 +48,7 @@ SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "Sections.nsh"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -51,6 +68,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, GPL-3.0"
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -60,18 +78,31 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, GPL-3.0"
 
 ; Where an earlier installation lives, if there is one.
 Var previous
+; Setup.log in the program's folder, open while the sections run.
+Var log
 
-Function .onInit
-    SetRegView 64
-    SetShellVarContext all
-    ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $previous == ""
-    ${OrIfNot} ${FileExists} "$previous\Uninstall.exe"
-        StrCpy $previous ""
+!macro LOG text
+    DetailPrint "${text}"
+    ${If} $log != ""
+        FileWrite $log "${text}$\r$\n"
     ${EndIf}
+!macroend
+
+; Removes the line ends at the end of $0.
+Function TrimLineEnds
+    ${Do}
+        StrCpy $1 $0 1 -1
+        ${If} $1 != "$\n"
+        ${AndIf} $1 != "$\r"
+            ${ExitDo}
+        ${EndIf}
+        StrCpy $0 $0 -1
+    ${Loop}
 FunctionEnd
 
-Section "Brumora"
+Section "Brumora (VST3 plug-in and program)" SecMain
+    SectionIn RO
+
     ; An earlier version goes first, by its own uninstaller, so nothing it
     ; installed and this version no longer has stays behind. _?= keeps the
     ; uninstaller in place, so ExecWait waits for it.
@@ -85,32 +116,50 @@ Section "Brumora"
         RMDir "$previous"
     ${EndIf}
 
+    CreateDirectory "$INSTDIR"
+    FileOpen $log "$INSTDIR\Setup.log" w
+    !insertmacro LOG "${PRODUCT} ${VERSION} setup"
+
     ; The VST3 bundle, whole, replacing any copy installed by hand.
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
     SetOutPath "$COMMONFILES64\VST3\${PRODUCT}.vst3"
     File /r "${VST3_DIR}/*"
+    !insertmacro LOG "Installed the VST3 plug-in in $COMMONFILES64\VST3\${PRODUCT}.vst3"
 
     SetOutPath "$INSTDIR"
     File "${STANDALONE}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
+    !insertmacro LOG "Installed the program in $INSTDIR"
 
-    ; The preset folder every user of the machine saves into: an explicit
-    ; modify grant for BUILTIN\Users (S-1-5-32-545), inherited by the presets
-    ; and folders inside it, beside what C:\ProgramData passes down.
-    CreateDirectory "$APPDATA\${PRESET_FOLDER_NAME}"
-    System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:(A;OICI;0x1301bf;;;BU)", i 1, *p .r1, p 0) i .r0'
-    ${If} $0 != 0
-        System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
-        ; SE_FILE_OBJECT; DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION
-        System::Call 'advapi32::SetNamedSecurityInfoW(w "$APPDATA\${PRESET_FOLDER_NAME}", i 1, i 0x20000004, p 0, p 0, p r3, p 0) i .r0'
-        System::Call 'kernel32::LocalFree(p r1)'
-        ${If} $0 != 0
-            DetailPrint "Could not open $APPDATA\${PRESET_FOLDER_NAME} to every user (error $0)"
-        ${EndIf}
+    ; The preset folder every user of the machine saves into. Any user may
+    ; create a name in C:\ProgramData, so it is made by a helper that creates
+    ; it with its grant to BUILTIN\Users in one step, or checks the folder
+    ; already there through a handle that never follows a junction or link,
+    ; and refuses, changing nothing, a name that is a link, a file, or a
+    ; folder owned by anyone but Administrators, SYSTEM or this administrator.
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\brumora-preset-folder.exe" "${PRESET_FOLDER_TOOL}"
+    nsExec::ExecToStack '"$PLUGINSDIR\brumora-preset-folder.exe" "$APPDATA\${PRESET_FOLDER_NAME}"'
+    Pop $2
+    Pop $0
+    Call TrimLineEnds
+    !insertmacro LOG "Preset folder $0"
+    ${If} $2 != 0
+        !insertmacro LOG "The preset folder was not made: presets are not shared until the name above is removed and setup runs again"
+        MessageBox MB_ICONEXCLAMATION|MB_OK "$0$\r$\n$\r$\nBrumora is installed, but its shared preset folder was not made." /SD IDOK
     ${EndIf}
+    Delete "$PLUGINSDIR\brumora-preset-folder.exe"
+SectionEnd
 
-    ; Add/Remove Programs, in the 64-bit registry view.
+Section "Command-line renderer (brumora-render.exe)" SecRenderer
+    SetOutPath "$INSTDIR"
+    File "${RENDERER}"
+    !insertmacro LOG "Installed the renderer as $INSTDIR\brumora-render.exe"
+SectionEnd
+
+; Add/Remove Programs, in the 64-bit registry view, once everything chosen is in place.
+Section "-Register"
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     ${GetSize} "$COMMONFILES64\VST3\${PRODUCT}.vst3" "/S=0K" $1 $2 $3
     IntOp $0 $0 + $1
@@ -121,11 +170,35 @@ Section "Brumora"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "https://brumora.audio"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    !insertmacro LOG "Listed under Add/Remove Programs"
+    FileClose $log
+    StrCpy $log ""
 SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The VST3 plug-in, the Standalone program and the shared preset folder."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecRenderer} "brumora-render.exe in the program's folder: renders one-shots and MIDI files to WAV from the command line."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Function .onInit
+    SetRegView 64
+    SetShellVarContext all
+    ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $previous == ""
+    ${OrIfNot} ${FileExists} "$previous\Uninstall.exe"
+        StrCpy $previous ""
+    ${EndIf}
+
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/NORENDER" $1
+    ${IfNot} ${Errors}
+        !insertmacro UnselectSection ${SecRenderer}
+    ${EndIf}
+FunctionEnd
 
 Function un.onInit
     SetRegView 64
@@ -138,6 +211,8 @@ Section "Uninstall"
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\${PRODUCT}.exe"
+    Delete "$INSTDIR\brumora-render.exe"
+    Delete "$INSTDIR\Setup.log"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     RMDir "$APPDATA\${PRESET_FOLDER_NAME}"

@@ -11,6 +11,24 @@ bool isReservedDeviceName (const juce::String& name)
                                               "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
     return reserved.contains (name.upToFirstOccurrenceOf (".", false, false).trimEnd(), true);
 }
+
+// Windows opens no path of 260 UTF-16 units or more without the long-path
+// prefix, which the framework's file classes do not add. Only a preset folder
+// moved far from C:\ProgramData comes near it.
+bool pathFitsTheSystem (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    int units = 0;
+
+    for (const auto c : file.getFullPathName())
+        units += c > 0xffff ? 2 : 1;
+
+    return units < 260;
+#else
+    juce::ignoreUnused (file);
+    return true;
+#endif
+}
 } // namespace
 
 UserPresetStore::UserPresetStore()
@@ -42,14 +60,17 @@ bool UserPresetStore::contains (const juce::File& file) const
 
 juce::Result UserPresetStore::save (const juce::String& name, const juce::XmlElement& preset) const
 {
-    if (name.length() > maxNameLength)
-        return juce::Result::fail ("Name too long: " + juce::String (maxNameLength) + " characters at most");
+    if (name.getNumBytesAsUTF8() > static_cast<size_t> (maxNameBytes))
+        return juce::Result::fail ("Name too long: " + juce::String (maxNameBytes) + " bytes at most");
 
     if (! isSafeName (name))
         return juce::Result::fail ("Not a usable preset name");
 
     const auto target = folder.getChildFile (name + ".xml");
     const auto temporary = temporaryFileFor (name);
+
+    if (folder != juce::File() && ! pathFitsTheSystem (temporary))
+        return juce::Result::fail ("Name too long for this preset folder");
 
     if (folder == juce::File() || ! contains (target) || ! contains (temporary) || ! folder.createDirectory())
         return juce::Result::fail ("Could not create the preset folder");

@@ -26,7 +26,12 @@ public:
     // Where a save writes before it moves the file into place.
     juce::File temporaryFileFor (const juce::String& name) const { return folder.getChildFile (name + ".saving"); }
 
-    static constexpr int maxNameLength = 100;
+    // The longest name, in bytes of UTF-8 (a letter of some scripts takes two
+    // to four). With the temporary ".saving" after it, a name stays within the
+    // 255 bytes a Linux file name may have, and within Windows' 260-character
+    // paths under C:\ProgramData\Brumora_presets: no character takes more
+    // UTF-16 units than UTF-8 bytes.
+    static constexpr int maxNameBytes = 200;
 
     // The preset files directly in the folder, in the order the folder lists them.
     juce::Array<juce::File> list() const;

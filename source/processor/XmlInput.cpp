@@ -131,6 +131,10 @@ public:
             if (! readQuoted (value))
                 return nullptr;
 
+            // Bounded before each look-up: finding a name walks the whole list.
+            if (++attributes > XmlInput::maxAttributes)
+                return nullptr;
+
             if (! element->hasAttribute (juce::String::fromUTF8 (name.c_str())))
                 element->setAttribute (juce::Identifier (juce::String::fromUTF8 (name.c_str())), juce::String::fromUTF8 (value.c_str()));
         }
@@ -295,6 +299,7 @@ private:
 
     std::string text;
     size_t position = 0;
+    int attributes = 0;
     bool damaged = false;
 };
 } // namespace
@@ -303,6 +308,9 @@ namespace XmlInput
 {
 std::unique_ptr<juce::XmlElement> parseText (const char* bytes, size_t size)
 {
+    if (bytes == nullptr || size > maxDocumentBytes)
+        return nullptr;
+
     const auto* text = reinterpret_cast<const juce::uint8*> (bytes);
     const auto length = static_cast<size_t> (std::find (text, text + size, 0) - text);
 
@@ -314,7 +322,8 @@ std::unique_ptr<juce::XmlElement> parseText (const char* bytes, size_t size)
 
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMarker)
+    if (data == nullptr || sizeInBytes <= 8 || static_cast<size_t> (sizeInBytes) - 8 > maxDocumentBytes
+        || juce::ByteOrder::littleEndianInt (data) != stateMarker)
         return nullptr;
 
     const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
@@ -330,7 +339,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
     juce::MemoryBlock contents;
 
-    if (! file.loadFileAsData (contents))
+    if (file.getSize() > static_cast<juce::int64> (maxDocumentBytes) || ! file.loadFileAsData (contents))
         return nullptr;
 
     return parseText (static_cast<const char*> (contents.getData()), contents.getSize());
