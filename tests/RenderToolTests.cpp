@@ -398,9 +398,12 @@ TEST (PitchTrack, ReadsANotesPitchWithinAFewCents)
         }
     }
 
-    EXPECT_TRUE (PitchTrack::measure (juce::AudioBuffer<float> (1, 48000), 48000.0).size() > 0);
+    juce::AudioBuffer<float> silence (1, 48000);
+    silence.clear();
+    const auto silentTrack = PitchTrack::measure (silence, 48000.0);
+    EXPECT_FALSE (silentTrack.empty());
 
-    for (const auto& point : PitchTrack::measure (juce::AudioBuffer<float> (1, 48000), 48000.0))
+    for (const auto& point : silentTrack)
         EXPECT_EQ (point.hz, 0.0f) << "silence has no pitch";
 }
 

@@ -136,10 +136,11 @@ void drawSpectrum (juce::Graphics& g, const std::vector<float>& decibels, double
     g.setColour (wave);
     g.strokePath (outline, juce::PathStrokeType (1.2f));
 }
-// The pitch axis every column shares: the pitches heard, with room above and
-// below, and at least an octave high so a steady note is a steady line.
+
 using PitchLines = std::vector<std::vector<PitchTrack::Point>>;
 
+// The pitch axis every column shares: the pitches heard, with room above and
+// below, and at least an octave high so a steady note is a steady line.
 juce::Range<float> pitchRange (const std::vector<PitchLines>& columns)
 {
     auto lowest = std::numeric_limits<float>::max(), highest = 0.0f;
@@ -202,7 +203,8 @@ void drawPitch (juce::Graphics& g, const PitchLines& lines, juce::Range<float> r
         const auto y = yOfPitch (hz, range, area);
 
         if (y < area.getY() + 12.0f)
-            continue;
+            continue; // no room for its label
+
         g.setColour (grid);
         g.drawHorizontalLine (juce::roundToInt (y), area.getX(), area.getRight());
         g.setColour (dim);
