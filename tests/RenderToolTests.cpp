@@ -338,6 +338,9 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
                                 "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep" })
         EXPECT_TRUE (run.output.contains (option)) << option;
+
+    EXPECT_TRUE (run.output.contains ("(pamt pspd pcurv glide slide bend")) << "the controls whose sweeps show the pitch";
+    EXPECT_TRUE (run.output.contains ("keeps the\nearlier rows")) << "how a run adds to a folder's manifest";
 }
 
 // A one-shot from the tool is the note the processor plays, sample for sample,
