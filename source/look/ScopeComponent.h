@@ -25,6 +25,7 @@ public:
     // where it was, as a wave dies away. Every frame calls it with the clock,
     // in seconds.
     void settle (double nowSeconds);
+
     void setScopeSize (int width);
 
     // The artwork behind the display (at any multiple of its size), drawn by
