@@ -479,7 +479,9 @@ TEST_F (RenderTool, RunsIntoOneFolderAddToItsManifest)
     EXPECT_TRUE (cellDrawn (1));
     EXPECT_FALSE (cellDrawn (2));
 
-    ASSERT_EQ (runTool ({ "--midi", demoPattern.getFullPathName(), "--length", "0.5", "--out", out.getFullPathName() }).exitCode, 0);
+    const auto second = runTool ({ "--midi", demoPattern.getFullPathName(), "--length", "0.5", "--out", out.getFullPathName() });
+    ASSERT_EQ (second.exitCode, 0);
+    EXPECT_TRUE (second.output.contains ("(also 2 files from earlier runs)")) << second.output;
     ASSERT_EQ (rows().size(), 4);
     EXPECT_TRUE (rows()[1].startsWith ("Default,C1,Default - C1.wav,"));
     EXPECT_TRUE (rows()[2].startsWith ("Default,F1,Default - F1.wav,"));

@@ -314,7 +314,9 @@ int run (const juce::StringArray& arguments)
         return writeError;
     }
 
-    std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << "\noverview: " << overview.getFullPathName() << std::endl;
+    const auto earlier = listed.size() - files.size();
+    const auto kept = earlier > 0 ? " (also " + juce::String (earlier) + (earlier == 1 ? " file" : " files") + " from earlier runs)" : juce::String();
+    std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << kept << "\noverview: " << overview.getFullPathName() << std::endl;
     return 0;
 }
 } // namespace
