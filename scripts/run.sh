@@ -31,4 +31,5 @@ echo "run: rendering every factory preset at C1, F1 and G1 into out/pack"
 
 echo "run: demo pattern $(realpath "out/demo/Default - 808-pattern.wav")"
 echo "run: slide line $(realpath "out/demo/Default - 808-slides.wav")"
+echo "run: demo listing (both renders) $(realpath out/demo/manifest.csv)"
 echo "run: pack overview $(realpath out/pack/overview.png)"

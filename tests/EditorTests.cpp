@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using TestSupport::runPostedCalls;
@@ -360,6 +362,94 @@ TEST (Editor, RendersTheWholeWindow)
     EXPECT_EQ (picture.getHeight(), 730);
 
     TestSupport::savePicture (picture, "editor");
+}
+
+// The wave display shows what the host hears. When no blocks come (the host
+// stopped calling, or prepared again in the middle of a note) it falls to the
+// flat line of a fresh window; bypassed, it stays flat and reads -120 dB.
+TEST (Editor, WaveDisplayRestsWhenNoSoundComes)
+{
+    const auto scopeArea = [] (BrumoraAudioProcessorEditor& editor)
+    {
+        return editor.scopeComponent.createComponentSnapshot (editor.scopeComponent.getLocalBounds());
+    };
+
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return a.getBounds() == b.getBounds();
+    };
+
+    ProcessorHarness fresh;
+    const auto atRest = scopeArea (*openEditor (fresh.processor));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (ProcessorHarness&)> afterTheNote;
+    };
+
+    const Case cases[] = {
+        { "host-stopped", [] (ProcessorHarness&) {} },
+        { "prepared-mid-note", [] (ProcessorHarness& h)
+          {
+              h.processor.prepareToPlay (48000.0, 512);
+              h.render (4800);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness harness;
+        auto editor = openEditor (harness.processor);
+
+        if (TestSupport::hasDisplay())
+            TestSupport::showOnScreen (*editor);
+
+        harness.render (9600, { { 0, true, 36 } });
+        editor->readPublishedValues();
+        ASSERT_GT (editor->scopeComponent.getLevel(), 0.1f);
+        EXPECT_FALSE (samePixels (scopeArea (*editor), atRest)) << "a sounding note swings the wave";
+
+        c.afterTheNote (harness);
+
+        for (int waited = 0; waited < 4000 && editor->scopeComponent.getLevel() > 0.0f; waited += 50)
+            TestSupport::runMessageLoopFor (50);
+
+        EXPECT_EQ (editor->scopeComponent.getLevel(), 0.0f);
+        const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+        TestSupport::savePicture (picture, juce::String ("wave-at-rest-") + c.name);
+        EXPECT_TRUE (samePixels (scopeArea (*editor), atRest));
+    }
+
+    // Bypassed, the note plays on in silence and the display shows silence.
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+
+    for (int block = 0; block < 20; ++block)
+    {
+        harness.processor.processBlockBypassed (buffer, midi);
+        midi.clear();
+    }
+
+    editor->readPublishedValues();
+    EXPECT_EQ (editor->scopeComponent.getLevel(), 0.0f);
+    EXPECT_EQ (editor->rmsValue.getText(), "-120.0");
+    EXPECT_EQ (editor->noteValue.getText(), "C3") << "the voice keeps time";
+    TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "wave-bypassed");
+    EXPECT_TRUE (samePixels (scopeArea (*editor), atRest));
+
+    harness.render (512);
+    editor->readPublishedValues();
+    EXPECT_GT (editor->scopeComponent.getLevel(), 0.1f) << "switched back, the note is heard and seen again";
 }
 
 // The window scales as one picture from 75 % to 200 %: every control keeps

@@ -181,6 +181,21 @@ TEST (Scope, LevelFollowsTheBlocks)
     scope.pushSamples (broken, 2);
     EXPECT_FLOAT_EQ (scope.getLevel(), (1.0f - release) * before) << "samples that are not numbers are passed over";
 
+    // With no samples coming, the level holds for a quarter second (longer
+    // than the gap between a host's blocks) and then falls to rest.
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto lastLevel = scope.getLevel();
+    scope.settle (now + 0.2);
+    EXPECT_FLOAT_EQ (scope.getLevel(), lastLevel);
+    scope.settle (now + 0.45);
+    EXPECT_NEAR (scope.getLevel(), lastLevel * std::exp (-1.0f), 0.01f);
+    scope.settle (now + 5.0);
+    EXPECT_EQ (scope.getLevel(), 0.0f);
+    scope.pushSamples (fullScale.data(), 512);
+    scope.settle (juce::Time::getMillisecondCounterHiRes() * 0.001 + 0.1);
+    EXPECT_GT (scope.getLevel(), 0.99f) << "new samples start it again";
+    scope.pushSamples (silence, 1);
+
     // The display draws the artwork behind it itself.
     juce::Image backdrop (juce::Image::RGB, 1160, 130, false);
     backdrop.clear (backdrop.getBounds(), juce::Colour (0xff101010));

@@ -598,6 +598,27 @@ TEST (PresetBrowser, OpenListOverTheWindow)
     TestSupport::runPostedCalls();
 }
 
+// Nothing saved in the user's own home reaches a test: the window size and
+// the presets come from the test program's private home. Run by CTest, the
+// user's home is a stand-in holding a window saved at 200 % and a user preset.
+TEST (PrivateHome, UsersOwnSettingsAndPresetsAreNeverRead)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "the Windows tests run in a Wine prefix of their own";
+#endif
+
+    BrumoraAudioProcessor processor;
+    EXPECT_EQ (processor.getWindowSettings().loadDefaultScale(), 100);
+    EXPECT_TRUE (processor.getPresetStore().list().isEmpty());
+
+    if (const auto usersHome = TestSupport::usersHome(); usersHome != juce::File() && usersHome != juce::File ("/"))
+    {
+        EXPECT_NE (juce::File::getSpecialLocation (juce::File::userHomeDirectory), usersHome);
+        EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).isAChildOf (usersHome));
+        EXPECT_FALSE (PresetFolder::defaultFolder().isAChildOf (usersHome));
+    }
+}
+
 // The folder of user presets follows the system: the machine-wide application
 // data folder on Windows, the user's data folder elsewhere.
 TEST (PresetFolder, FollowsTheSystem)
@@ -610,6 +631,7 @@ TEST (PresetFolder, FollowsTheSystem)
     UserPresetStore store;
     EXPECT_TRUE (store.save ("Windows Check", juce::XmlElement ("Brumora_Preset")).wasOk());
 #else
+    const auto testsDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
     const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brumora-data-home");
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
     EXPECT_EQ (PresetFolder::defaultFolder(), dataHome.getChildFile ("Brumora_presets"));
@@ -617,6 +639,6 @@ TEST (PresetFolder, FollowsTheSystem)
     setenv ("XDG_DATA_HOME", "relative/is/ignored", 1);
     EXPECT_EQ (PresetFolder::defaultFolder(),
                juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/Brumora_presets"));
-    unsetenv ("XDG_DATA_HOME");
+    setenv ("XDG_DATA_HOME", testsDataHome.toRawUTF8(), 1);
 #endif
 }

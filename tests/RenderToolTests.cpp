@@ -1,3 +1,4 @@
+#include "PitchTrack.h"
 #include "ProcessorHarness.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -71,6 +72,44 @@ protected:
         return file;
     }
 };
+
+// The pitch measured over a stretch of a render: the median of its points, 0
+// when none was heard.
+float medianPitch (const std::vector<PitchTrack::Point>& track, double fromSeconds, double toSeconds)
+{
+    std::vector<float> heard;
+
+    for (const auto& point : track)
+        if (point.seconds >= fromSeconds && point.seconds <= toSeconds && point.hz > 0.0f)
+            heard.push_back (point.hz);
+
+    if (heard.empty())
+        return 0.0f;
+
+    std::nth_element (heard.begin(), heard.begin() + static_cast<std::ptrdiff_t> (heard.size() / 2), heard.end());
+    return heard[heard.size() / 2];
+}
+
+double cents (double hz, double reference)
+{
+    return 1200.0 * std::log2 (hz / reference);
+}
+
+// The topmost pixel of the pitch line (the picture's blue) in one column's
+// pitch row, the picture's last row of plots; -1 when there is none.
+int topOfPitchLine (const juce::Image& picture, int column)
+{
+    constexpr int columnWidth = 340, gap = 10, inset = 8, bottomInset = 6, plotHeight = 130;
+    const auto left = gap + column * (columnWidth + gap) + inset;
+    const auto bottom = picture.getHeight() - gap - bottomInset;
+
+    for (int y = bottom - plotHeight; y < bottom; ++y)
+        for (int x = left; x < left + columnWidth - 2 * inset; ++x)
+            if (const auto c = picture.getPixelAt (x, y); c.getBlue() > 150 && c.getRed() < 80 && c.getGreen() > 90 && c.getGreen() < 200)
+                return y;
+
+    return -1;
+}
 
 const juce::File demoPattern = juce::File (BRUMORA_TEST_DATA_DIR).getParentDirectory().getParentDirectory().getChildFile ("assets/demo/808-pattern.mid");
 } // namespace
@@ -299,6 +338,9 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
                                 "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep" })
         EXPECT_TRUE (run.output.contains (option)) << option;
+
+    EXPECT_TRUE (run.output.contains ("(pamt pspd pcurv glide slide bend")) << "the controls whose sweeps show the pitch";
+    EXPECT_TRUE (run.output.contains ("keeps the\nearlier rows")) << "how a run adds to a folder's manifest";
 }
 
 // A one-shot from the tool is the note the processor plays, sample for sample,
@@ -318,4 +360,144 @@ TEST_F (RenderTool, OneShotMatchesTheProcessor)
 
     for (int i = 0; i < fadeStart; ++i)
         ASSERT_EQ (facts.audio.getSample (0, i), direct[static_cast<size_t> (i)]) << "sample " << i;
+}
+
+// The pitch measurement behind the pictures reads a held note's pitch to a
+// few cents, at either common rate and in the bass where 808s sit.
+TEST (PitchTrack, ReadsANotesPitchWithinAFewCents)
+{
+    struct Case
+    {
+        int note;
+        double sampleRate;
+        double hz;
+    };
+
+    const Case cases[] = {
+        { 36, 48000.0, 32.703 }, // C1
+        { 43, 48000.0, 48.999 }, // G1
+        { 55, 48000.0, 97.999 }, // G2
+        { 45, 44100.0, 55.0 },   // A1
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.note) + " at " + juce::String (c.sampleRate));
+        ProcessorHarness harness (c.sampleRate, 512);
+        const auto rendered = harness.render (static_cast<int> (c.sampleRate), { { 0, true, c.note } });
+
+        juce::AudioBuffer<float> audio (1, static_cast<int> (rendered.size()));
+        audio.copyFrom (0, 0, rendered.data(), audio.getNumSamples());
+        const auto track = PitchTrack::measure (audio, c.sampleRate);
+
+        EXPECT_NEAR (cents (medianPitch (track, 0.35, 0.75), c.hz), 0.0, 3.0);
+
+        for (const auto& point : track)
+        {
+            if (point.seconds >= 0.35 && point.seconds <= 0.75)
+            {
+                ASSERT_NEAR (cents (point.hz, c.hz), 0.0, 5.0) << point.seconds << " s";
+            }
+        }
+    }
+
+    juce::AudioBuffer<float> silence (1, 48000);
+    silence.clear();
+    const auto silentTrack = PitchTrack::measure (silence, 48000.0);
+    EXPECT_FALSE (silentTrack.empty());
+
+    for (const auto& point : silentTrack)
+        EXPECT_EQ (point.hz, 0.0f) << "silence has no pitch";
+}
+
+// The sweep of a pitch control draws the pitch under waveform and spectrum:
+// Pitch Amt at 1 starts far above the note and drops to it, at 0 it stays.
+TEST_F (RenderTool, PitchControlSweepsShowThePitch)
+{
+    const auto run = runTool ({ "--sweep", "pamt=0,1", "--length", "1", "--out", out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto flat = readWav (out.getChildFile ("Default - C1 - pamt 0.wav"));
+    const auto dropping = readWav (out.getChildFile ("Default - C1 - pamt 1.wav"));
+    const auto flatTrack = PitchTrack::measure (flat.audio, flat.sampleRate);
+    const auto droppingTrack = PitchTrack::measure (dropping.audio, dropping.sampleRate);
+
+    // Here the drop falls about 27 cents every 5 ms.
+    EXPECT_NEAR (cents (medianPitch (droppingTrack, 0.07, 0.09), 32.703 * 1.6), 0.0, 60.0) << "0.6 of the way down the drop";
+    EXPECT_NEAR (cents (medianPitch (droppingTrack, 0.4, 0.6), 32.703), 0.0, 3.0);
+    EXPECT_NEAR (cents (medianPitch (flatTrack, 0.07, 0.09), 32.703), 0.0, 10.0);
+
+    const auto picture = juce::ImageFileFormat::loadFrom (out.getChildFile ("pamt.png"));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getHeight(), 30 + 22 + 3 * 130 + 5 * 10) << "three rows of plots";
+    const auto flatTop = topOfPitchLine (picture, 0), droppingTop = topOfPitchLine (picture, 1);
+    ASSERT_GT (flatTop, 0);
+    ASSERT_GT (droppingTop, 0);
+    EXPECT_LT (droppingTop + 20, flatTop) << "the drop starts well above the steady note";
+
+    // Slide and Bend Range play a line on the note: the slide glides between
+    // the note and the fourth above, the wheel bends by the range.
+    ASSERT_EQ (runTool ({ "--sweep", "slide=0,0.2", "--out", out.getFullPathName() }).exitCode, 0);
+    const auto sliding = readWav (out.getChildFile ("Default - C1 line - slide 0.2.wav"));
+    const auto slideTrack = PitchTrack::measure (sliding.audio, sliding.sampleRate);
+    const auto halfway = medianPitch (slideTrack, 0.35, 0.37);
+    EXPECT_GT (cents (halfway, 32.703), 50.0) << halfway << " Hz";
+    EXPECT_LT (cents (halfway, 43.654), -50.0) << halfway << " Hz";
+    EXPECT_NEAR (cents (medianPitch (slideTrack, 0.53, 0.58), 43.654), 0.0, 20.0);
+
+    ASSERT_EQ (runTool ({ "--sweep", "bend=0,12", "--out", out.getFullPathName() }).exitCode, 0);
+    const auto bent = readWav (out.getChildFile ("Default - C1 line - bend 12.wav"));
+    const auto straight = readWav (out.getChildFile ("Default - C1 line - bend 0.wav"));
+    EXPECT_NEAR (cents (medianPitch (PitchTrack::measure (bent.audio, bent.sampleRate), 1.35, 1.45), 65.406), 0.0, 20.0);
+    EXPECT_NEAR (cents (medianPitch (PitchTrack::measure (straight.audio, straight.sampleRate), 1.35, 1.45), 32.703), 0.0, 20.0);
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (out.getChildFile ("bend.png")).getHeight(), 30 + 22 + 3 * 130 + 5 * 10);
+
+    // A control that leaves the pitch alone keeps its two rows.
+    ASSERT_EQ (runTool ({ "--sweep", "grit=0,1", "--length", "0.5", "--out", out.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (out.getChildFile ("grit.png")).getHeight(), 30 + 22 + 2 * 130 + 4 * 10);
+}
+
+// A second run into a folder keeps the first run's rows in the manifest and
+// its waveforms in the overview; a file written again has one row, the new one.
+TEST_F (RenderTool, RunsIntoOneFolderAddToItsManifest)
+{
+    const auto rows = [this]
+    {
+        juce::StringArray lines;
+        lines.addLines (out.getChildFile ("manifest.csv").loadFileAsString().trimEnd());
+        return lines;
+    };
+
+    const auto cellDrawn = [this] (int cell)
+    {
+        const auto overview = juce::ImageFileFormat::loadFrom (out.getChildFile ("overview.png"));
+        return overview.isValid() && overview.getPixelAt (10 + cell * 310 + 5, 60).getBrightness() > 0.08f;
+    };
+
+    ASSERT_EQ (runTool ({ "--notes", "C1,F1", "--length", "0.5", "--out", out.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (rows().size(), 3);
+    EXPECT_TRUE (cellDrawn (1));
+    EXPECT_FALSE (cellDrawn (2));
+
+    const auto second = runTool ({ "--midi", demoPattern.getFullPathName(), "--length", "0.5", "--out", out.getFullPathName() });
+    ASSERT_EQ (second.exitCode, 0);
+    EXPECT_TRUE (second.output.contains ("(also 2 files from earlier runs)")) << second.output;
+    ASSERT_EQ (rows().size(), 4);
+    EXPECT_TRUE (rows()[1].startsWith ("Default,C1,Default - C1.wav,"));
+    EXPECT_TRUE (rows()[2].startsWith ("Default,F1,Default - F1.wav,"));
+    EXPECT_TRUE (rows()[3].startsWith ("Default,808-pattern,Default - 808-pattern.wav,"));
+    EXPECT_TRUE (cellDrawn (2));
+
+    // Written again, F1 keeps one row; a WAV file deleted by hand leaves the listing.
+    out.getChildFile ("Default - C1.wav").deleteFile();
+    ASSERT_EQ (runTool ({ "--notes", "F1", "--set", "gain=2", "--length", "0.5", "--out", out.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (rows().size(), 3);
+    EXPECT_TRUE (rows()[1].startsWith ("Default,808-pattern,"));
+    EXPECT_TRUE (rows()[2].startsWith ("Default,F1,"));
+    EXPECT_FALSE (cellDrawn (2));
+
+    // A manifest of something else is replaced, not read.
+    out.getChildFile ("manifest.csv").replaceWithText ("name,size\n\"Default - F1.wav\",3\n");
+    ASSERT_EQ (runTool ({ "--notes", "G1", "--length", "0.5", "--out", out.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (rows().size(), 2);
 }

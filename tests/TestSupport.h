@@ -10,6 +10,11 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace TestSupport
 {
+// The home folder the test program was started with: the user's own. The test
+// main gives every test a private temporary home instead (not on Windows,
+// where the tests run in a Wine prefix of their own); this one is never read.
+juce::File usersHome();
+
 // Whether windows can be shown: on Linux that needs a display (xvfb-run).
 inline bool hasDisplay()
 {

@@ -7,6 +7,15 @@ namespace
 // Below this level the wave moves by less than a hundredth of a pixel.
 constexpr float flatLevel = 1.0e-4f;
 
+// Longer than the time between two blocks at any usual buffer size (8192
+// samples at 44.1 kHz are 0.19 s), so a playing host never lets the wave sag.
+constexpr double restAfterSeconds = 0.25;
+
+double clockSeconds()
+{
+    return juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+
 const juce::Colour curveColour (0xffb2e5ff);
 constexpr float curveWidth = 1.5f;
 } // namespace
@@ -40,6 +49,8 @@ void ScopeComponent::timerCallback()
 {
     if (onFrame != nullptr)
         onFrame();
+
+    settle (clockSeconds());
 
     // Silent, the wave is a still, flat line: once drawn it needs no new
     // frames. Otherwise only the rows the wave and its glows reach, now or in
@@ -88,6 +99,23 @@ void ScopeComponent::pushSamples (const float* samples, int numSamples)
     }
 
     level.store (current);
+
+    if (numSamples > 0)
+    {
+        samplesArrivedAt = clockSeconds();
+        levelWhenSamplesStopped = current;
+    }
+}
+
+void ScopeComponent::settle (double nowSeconds)
+{
+    const auto silentFor = nowSeconds - samplesArrivedAt - restAfterSeconds;
+
+    if (! (silentFor > 0.0) || levelWhenSamplesStopped <= 0.0f)
+        return;
+
+    const auto fallen = levelWhenSamplesStopped * static_cast<float> (std::exp (-silentFor / releaseTime));
+    level.store (fallen < flatLevel ? 0.0f : fallen);
 }
 
 juce::Image ScopeComponent::backdropAt (float pixelScale, int width, int height)

@@ -19,6 +19,13 @@ public:
 
     // Folds a block of output samples into the level. Message thread only.
     void pushSamples (const float* samples, int numSamples);
+
+    // When no samples have arrived for a while (the host stopped playing, or
+    // prepared again in the middle of a note), the level falls to rest from
+    // where it was, as a wave dies away. Every frame calls it with the clock,
+    // in seconds.
+    void settle (double nowSeconds);
+
     void setScopeSize (int width);
 
     // The artwork behind the display (at any multiple of its size), drawn by
@@ -61,6 +68,8 @@ private:
     std::atomic<float> level { 0.0f };
     float attackTime = 0.02f;
     float releaseTime = 0.2f;
+    double samplesArrivedAt = 0.0;
+    float levelWhenSamplesStopped = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeComponent)
 };

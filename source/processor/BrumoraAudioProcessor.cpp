@@ -173,9 +173,11 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 }
 
 // Bypassed, the voice keeps time (notes, fades, pitch) with its output
-// silenced, so switching back finds it where it would have been.
+// silenced, so switching back finds it where it would have been. The window
+// shows what the host hears: silence.
 void BrumoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    const EditorBridge::ScopedSilence silence (editorBridge);
     processBlock (buffer, midiMessages);
     buffer.clear();
 }

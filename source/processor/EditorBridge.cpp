@@ -17,12 +17,19 @@ void EditorBridge::publish (const float* source, int numSamples, const Readouts&
 {
     frequency.store (readouts.frequency, std::memory_order_relaxed);
     note.store (readouts.note, std::memory_order_relaxed);
-    levelDb.store (readouts.levelDb, std::memory_order_relaxed);
+    levelDb.store (silenced ? -120.0f : readouts.levelDb, std::memory_order_relaxed);
     cents.store (readouts.cents, std::memory_order_relaxed);
     positive.store (readouts.positive, std::memory_order_relaxed);
     readoutsChanged.store (true, std::memory_order_release);
 
     const auto scope = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
+
+    if (silenced)
+    {
+        std::fill (samples.data() + scope.startIndex1, samples.data() + scope.startIndex1 + scope.blockSize1, 0.0f);
+        std::fill (samples.data() + scope.startIndex2, samples.data() + scope.startIndex2 + scope.blockSize2, 0.0f);
+        return;
+    }
 
     if (scope.blockSize1 > 0)
         std::copy (source, source + scope.blockSize1, samples.data() + scope.startIndex1);

@@ -44,7 +44,22 @@ public:
     // Whether anything has been published since the last call (message thread).
     bool takeNewReadouts() noexcept { return readoutsChanged.exchange (false, std::memory_order_acq_rel); }
 
+    // Audio thread: while one exists, blocks publish silence in place of
+    // their samples and a level of -120 dB, as a bypassed plug-in is heard;
+    // the other readouts still follow the voice.
+    class ScopedSilence
+    {
+    public:
+        explicit ScopedSilence (EditorBridge& bridgeToSilence) noexcept : bridge (bridgeToSilence) { bridge.silenced = true; }
+        ~ScopedSilence() { bridge.silenced = false; }
+
+    private:
+        EditorBridge& bridge;
+        JUCE_DECLARE_NON_COPYABLE (ScopedSilence)
+    };
+
 private:
+    bool silenced = false; // read and written on the audio thread only
     std::atomic<bool> attached { false };
     std::atomic<bool> readoutsChanged { false };
     std::atomic<float> frequency { 0.0f }, levelDb { -120.0f }, cents { 0.0f };

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "PitchTrack.h"
+
 #include "presets/FactoryPresets.h"
 #include "processor/ParameterTable.h"
 
@@ -286,7 +288,14 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
 
 juce::String renderHelpText()
 {
-    return R"(brumora-render: bounce the Brumora 808 to WAV files without a DAW.
+    // The controls whose sweeps show the pitch, as the parameter table has them.
+    juce::StringArray pitchControls;
+
+    for (const auto& entry : ParameterTable::entries)
+        if (PitchTrack::isPitchControl (entry.id))
+            pitchControls.add (entry.id);
+
+    return juce::String (R"(brumora-render: bounce the Brumora 808 to WAV files without a DAW.
 
 Usage: brumora-render [sound] [what to play] [format] [--out FOLDER]
 
@@ -301,7 +310,12 @@ Sound (one of; the default settings when none is given):
                             slide bend vel
   --sweep ID=V1,V2,..  one parameter at two to four values within its range;
                        a sound per value and ID.png comparing their
-                       waveforms and spectra                  --sweep grit=0,0.5,1
+                       waveforms and spectra, and for the pitch controls
+                       ({pitch controls}) their pitch
+                       over time; slide and bend, which change nothing
+                       on a lone note, play the note, a fourth slid over
+                       it and back, and a wheel bend ("<note> line"),
+                       unless --midi is given                 --sweep grit=0,0.5,1
 
 What to play (one of; C1 when none is given):
   --notes LIST         one-shots of these notes, C3 = MIDI 60 --notes C1,F#1,G1
@@ -321,6 +335,10 @@ Format:
 
 Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
 "<preset> - <midi file>.wav" per pattern (" - ID VALUE" added per swept
-value), manifest.csv and overview.png, and prints a table of what it wrote. Mistakes in the command exit with code 2.
-)";
+value), and prints a table of what it wrote. manifest.csv and overview.png
+list the folder's sounds: a run into a folder that already has them keeps the
+earlier rows whose WAV files are still there and adds its own (a file written
+again gets one row, the new one). Mistakes in the command exit with code 2.
+)")
+        .replace ("{pitch controls}", pitchControls.joinIntoString (" "));
 }

@@ -34,6 +34,57 @@ juce::String csvField (const juce::String& text)
 {
     return text.containsAnyOf (",\"\n") ? "\"" + text.replace ("\"", "\"\"") + "\"" : text;
 }
+
+const juce::String manifestHeading ("preset,note,file,length,peak dBFS,RMS dBFS");
+
+// Rows of fields as csvField writes them: quoted fields may hold commas,
+// doubled quotes and line breaks.
+std::vector<juce::StringArray> csvRows (const juce::String& text)
+{
+    std::vector<juce::StringArray> rows (1);
+    juce::String field;
+    bool quoted = false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (quoted)
+        {
+            if (c == '"' && *(p + 1) == '"')
+            {
+                field << '"';
+                ++p;
+            }
+            else if (c == '"')
+                quoted = false;
+            else
+                field << juce::String::charToString (c);
+        }
+        else if (c == '"')
+            quoted = true;
+        else if (c == ',')
+        {
+            rows.back().add (field);
+            field.clear();
+        }
+        else if (c == '\n')
+        {
+            rows.back().add (field);
+            field.clear();
+            rows.emplace_back();
+        }
+        else if (c != '\r')
+            field << juce::String::charToString (c);
+    }
+
+    if (field.isNotEmpty() || ! rows.back().isEmpty())
+        rows.back().add (field);
+    else
+        rows.pop_back();
+
+    return rows;
+}
 } // namespace
 
 namespace RenderOutput
@@ -93,9 +144,18 @@ juce::String table (const juce::Array<RenderedFile>& files)
     return text;
 }
 
+RenderedFile measured (RenderedFile file, double sampleRate)
+{
+    const auto n = file.audio.getNumSamples();
+    file.lengthSeconds = n / sampleRate;
+    file.peakDb = juce::Decibels::gainToDecibels (file.audio.getMagnitude (0, 0, n), -120.0f);
+    file.rmsDb = juce::Decibels::gainToDecibels (file.audio.getRMSLevel (0, 0, n), -120.0f);
+    return file;
+}
+
 bool writeManifest (const juce::File& target, const juce::Array<RenderedFile>& files)
 {
-    juce::String csv ("preset,note,file,length,peak dBFS,RMS dBFS\n");
+    juce::String csv (manifestHeading + "\n");
 
     for (const auto& f : files)
         csv << csvField (f.preset) << "," << csvField (f.note) << "," << csvField (f.file.getFileName()) << ","
@@ -105,6 +165,63 @@ bool writeManifest (const juce::File& target, const juce::Array<RenderedFile>& f
                                  {
                                      return out.writeText (csv, false, false, nullptr);
                                  });
+}
+
+juce::Array<RenderedFile> earlierFiles (const juce::File& manifest, const juce::Array<RenderedFile>& thisRun)
+{
+    constexpr juce::int64 largestManifest = 4 * 1024 * 1024;
+
+    if (! manifest.existsAsFile() || manifest.getSize() > largestManifest)
+        return {};
+
+    const auto rows = csvRows (manifest.loadFileAsString());
+
+    if (rows.empty() || rows.front().joinIntoString (",") != manifestHeading)
+        return {};
+
+    juce::StringArray rewritten;
+
+    for (const auto& f : thisRun)
+        rewritten.add (f.file.getFileName());
+
+    juce::Array<RenderedFile> earlier;
+    juce::StringArray listed;
+
+    for (size_t r = 1; r < rows.size(); ++r)
+    {
+        const auto& row = rows[r];
+
+        // Only plain names of WAV files beside the manifest, each once.
+        const auto name = row.size() == 6 ? row[2] : juce::String();
+
+        if (! name.endsWithIgnoreCase (".wav") || name.containsAnyOf ("/\\") || name.startsWith (".") || rewritten.contains (name) || listed.contains (name))
+            continue;
+
+        const auto file = manifest.getSiblingFile (name);
+        auto stream = file.existsAsFile() ? file.createInputStream() : nullptr;
+
+        if (stream == nullptr)
+            continue;
+
+        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+
+        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples > std::numeric_limits<int>::max() || reader->sampleRate <= 0.0)
+            continue;
+
+        RenderedFile earlierFile;
+        earlierFile.preset = row[0];
+        earlierFile.note = row[1];
+        earlierFile.file = file;
+        earlierFile.audio.setSize (1, static_cast<int> (reader->lengthInSamples));
+
+        if (! reader->read (&earlierFile.audio, 0, earlierFile.audio.getNumSamples(), 0, true, false))
+            continue;
+
+        earlier.add (measured (std::move (earlierFile), reader->sampleRate));
+        listed.add (name);
+    }
+
+    return earlier;
 }
 
 bool writeOverview (const juce::File& target, const juce::Array<RenderedFile>& files)

@@ -18,9 +18,18 @@ namespace RenderOutput
 // rootNote goes into the sampler chunk. False, with nothing left behind, on failure.
 bool writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, int rootNote);
 
+// A file's length and levels, from its audio.
+RenderedFile measured (RenderedFile file, double sampleRate);
+
 // The table of written files, as text for the terminal and as CSV.
 juce::String table (const juce::Array<RenderedFile>& files);
 bool writeManifest (const juce::File& target, const juce::Array<RenderedFile>& files);
+
+// The rows of a manifest already in the folder whose WAV files are still
+// there and are not written again by this run, with their audio read back, so
+// that a run into the same folder adds to the manifest and overview instead of
+// replacing them. Nothing for a missing or foreign file.
+juce::Array<RenderedFile> earlierFiles (const juce::File& manifest, const juce::Array<RenderedFile>& thisRun);
 
 // A grid of small waveform pictures, one per file, with preset and note names.
 bool writeOverview (const juce::File& target, const juce::Array<RenderedFile>& files);

@@ -1,6 +1,7 @@
 #include "SweepPicture.h"
 
 #include "BinaryData.h"
+#include "PitchTrack.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -135,16 +136,119 @@ void drawSpectrum (juce::Graphics& g, const std::vector<float>& decibels, double
     g.setColour (wave);
     g.strokePath (outline, juce::PathStrokeType (1.2f));
 }
+
+using PitchLines = std::vector<std::vector<PitchTrack::Point>>;
+
+// The pitch axis every column shares: the pitches heard, with room above and
+// below, and at least an octave high so a steady note is a steady line.
+juce::Range<float> pitchRange (const std::vector<PitchLines>& columns)
+{
+    auto lowest = std::numeric_limits<float>::max(), highest = 0.0f;
+
+    for (const auto& lines : columns)
+        for (const auto& line : lines)
+            for (const auto& point : line)
+            {
+                lowest = juce::jmin (lowest, point.hz);
+                highest = juce::jmax (highest, point.hz);
+            }
+
+    if (highest <= 0.0f)
+        return { 20.0f, 200.0f };
+
+    const auto middle = std::sqrt (lowest * highest);
+    const auto halfSpan = juce::jmax (std::sqrt (highest / lowest), std::sqrt (2.0f)) * std::pow (2.0f, 3.0f / 12.0f);
+    return { middle / halfSpan, middle * halfSpan };
+}
+
+float yOfPitch (float hz, juce::Range<float> range, juce::Rectangle<float> area)
+{
+    return area.getBottom() - area.getHeight() * std::log (hz / range.getStart()) / std::log (range.getEnd() / range.getStart());
+}
+
+// Pitch marks at round numbers: the finer steps while they stay few.
+std::vector<float> pitchMarks (juce::Range<float> range)
+{
+    for (const auto& steps : { std::vector<float> { 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f }, std::vector<float> { 1.0f, 2.0f, 5.0f }, std::vector<float> { 1.0f } })
+    {
+        std::vector<float> marks;
+
+        for (auto decade = 1.0f; decade < range.getEnd(); decade *= 10.0f)
+            for (const auto step : steps)
+                if (range.contains (step * decade))
+                    marks.push_back (step * decade);
+
+        if (marks.size() <= 6)
+            return marks;
+    }
+
+    return {};
+}
+
+void drawPitch (juce::Graphics& g, const PitchLines& lines, juce::Range<float> range, int longest, double sampleRate,
+                juce::Rectangle<float> area, const juce::Font& font)
+{
+    g.setFont (font.withHeight (10.0f));
+    g.setColour (dim);
+    g.drawText ("Pitch", juce::Rectangle<float> (area.getX() + 2.0f, area.getY(), 60.0f, 12.0f), juce::Justification::centredLeft, false);
+
+    for (int second = 0; second * sampleRate <= longest; ++second)
+    {
+        g.setColour (grid);
+        g.drawVerticalLine (juce::roundToInt (area.getX() + area.getWidth() * static_cast<float> (second * sampleRate / longest)), area.getY(), area.getBottom());
+    }
+
+    for (const auto hz : pitchMarks (range))
+    {
+        const auto y = yOfPitch (hz, range, area);
+
+        if (y < area.getY() + 12.0f)
+            continue; // no room for its label
+
+        g.setColour (grid);
+        g.drawHorizontalLine (juce::roundToInt (y), area.getX(), area.getRight());
+        g.setColour (dim);
+        g.drawText (juce::String (hz, hz < 10.0f ? 1 : 0) + " Hz", juce::Rectangle<float> (area.getRight() - 62.0f, y - 12.0f, 60.0f, 12.0f), juce::Justification::centredRight, false);
+    }
+
+    juce::Path path;
+
+    for (const auto& line : lines)
+    {
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            const juce::Point<float> at (area.getX() + area.getWidth() * static_cast<float> (line[i].seconds * sampleRate / longest),
+                                         juce::jlimit (area.getY(), area.getBottom(), yOfPitch (line[i].hz, range, area)));
+
+            if (i == 0)
+                path.startNewSubPath (at);
+            else
+                path.lineTo (at);
+        }
+    }
+
+    g.setColour (wave);
+    g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 } // namespace
 
 namespace SweepPicture
 {
 bool write (const juce::File& target, const juce::String& title, const juce::StringArray& labels,
-            const juce::Array<RenderedFile>& files, double sampleRate)
+            const juce::Array<RenderedFile>& files, double sampleRate, bool withPitch)
 {
     constexpr int columnWidth = 340, gap = 10, titleHeight = 30, labelHeight = 22, plotHeight = 130;
     const auto columns = files.size();
-    juce::Image image (juce::Image::RGB, columns * (columnWidth + gap) + gap, titleHeight + labelHeight + 2 * plotHeight + 4 * gap, true);
+    const auto rows = withPitch ? 3 : 2;
+    juce::Image image (juce::Image::RGB, columns * (columnWidth + gap) + gap, titleHeight + labelHeight + rows * plotHeight + (rows + 2) * gap, true);
+
+    std::vector<PitchLines> pitchLines;
+
+    if (withPitch)
+        for (const auto& f : files)
+            pitchLines.push_back (PitchTrack::lines (PitchTrack::measure (f.audio, sampleRate)));
+
+    const auto pitches = pitchRange (pitchLines);
 
     const auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::Orbitron_400Regular_ttf, BinaryData::Orbitron_400Regular_ttfSize);
     const auto font = typeface != nullptr ? juce::Font (typeface).withHeight (13.0f) : juce::Font (13.0f);
@@ -174,6 +278,12 @@ bool write (const juce::File& target, const juce::String& title, const juce::Str
         drawWaveform (g, files.getReference (i).audio, longest, sampleRate, column.removeFromTop (plotHeight).toFloat(), font);
         column.removeFromTop (gap);
         drawSpectrum (g, spectrumOf (files.getReference (i).audio), sampleRate, column.removeFromTop (plotHeight).toFloat(), font);
+
+        if (withPitch)
+        {
+            column.removeFromTop (gap);
+            drawPitch (g, pitchLines[static_cast<size_t> (i)], pitches, longest, sampleRate, column.removeFromTop (plotHeight).toFloat(), font);
+        }
     }
 
     juce::MemoryOutputStream png;

@@ -1,6 +1,7 @@
 // brumora-render: bounces the instrument to WAV files through the very
 // processor the plug-in uses.
 
+#include "PitchTrack.h"
 #include "RenderOptions.h"
 #include "RenderOutput.h"
 #include "Renderer.h"
@@ -79,6 +80,39 @@ bool readMidi (const juce::File& file, juce::MidiMessageSequence& sequence)
 
     sequence.updateMatchedPairs();
     return true;
+}
+
+// Slide and Bend Range change nothing on a lone note, so without a MIDI file
+// their sweeps play this short line on the note: a fourth above played over
+// the held note and let go again (a slide up and back), then the note struck
+// anew with the wheel pushed up all the way and eased back.
+juce::MidiMessageSequence pitchLine (int note)
+{
+    const auto other = note + 5 <= 127 ? note + 5 : note - 5;
+    juce::MidiMessageSequence line;
+    const auto add = [&line] (juce::MidiMessage message, double seconds)
+    {
+        message.setTimeStamp (seconds);
+        line.addEvent (message);
+    };
+
+    add (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0.0);
+    add (juce::MidiMessage::noteOn (1, other, static_cast<juce::uint8> (100)), 0.3);
+    add (juce::MidiMessage::noteOff (1, other), 0.6);
+    add (juce::MidiMessage::noteOff (1, note), 0.9);
+    add (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 1.0);
+
+    for (int step = 0; step <= 20; ++step)
+    {
+        const auto push = 8192 + step * 8191 / 20;
+        add (juce::MidiMessage::pitchWheel (1, push), 1.1 + step * 0.01);
+        add (juce::MidiMessage::pitchWheel (1, push), 1.7 - step * 0.01);
+    }
+
+    add (juce::MidiMessage::noteOff (1, note), 1.9);
+    line.sort();
+    line.updateMatchedPairs();
+    return line;
 }
 
 bool canWriteInto (const juce::File& folder)
@@ -168,15 +202,6 @@ juce::String sweepTitle (const RenderOptions& options, const juce::String& sound
     return juce::String (ParameterTable::find (options.sweepId)->title) + ":  " + soundName + " sound, " + played + (fixed.isEmpty() ? juce::String() : ", " + fixed.joinIntoString (", "));
 }
 
-RenderedFile measure (RenderedFile file, double sampleRate)
-{
-    const auto n = file.audio.getNumSamples();
-    file.lengthSeconds = n / sampleRate;
-    file.peakDb = juce::Decibels::gainToDecibels (file.audio.getMagnitude (0, 0, n), -120.0f);
-    file.rmsDb = juce::Decibels::gainToDecibels (file.audio.getRMSLevel (0, 0, n), -120.0f);
-    return file;
-}
-
 int run (const juce::StringArray& arguments)
 {
     juce::String error;
@@ -204,6 +229,7 @@ int run (const juce::StringArray& arguments)
     if (! canWriteInto (options->outputFolder))
         return failUsage ("cannot write into the output folder " + options->outputFolder.getFullPathName());
 
+    const auto playsPitchLine = options->midiFile == juce::File() && (options->sweepId == "slide" || options->sweepId == "bend");
     const auto settings = settingsFor (*options);
     const auto perSound = options->midiFile != juce::File() ? 1 : options->notes.size();
     Progress progress (static_cast<int> (sounds.size() * settings.size()) * perSound);
@@ -234,6 +260,12 @@ int run (const juce::StringArray& arguments)
                             break;
                         }
                 }
+                else if (playsPitchLine)
+                {
+                    rootNote = options->notes[i];
+                    file.note = ReadoutText::note (rootNote) + " line";
+                    file.audio = renderer.renderSequence (sound, pitchLine (rootNote));
+                }
                 else
                 {
                     rootNote = options->notes[i];
@@ -250,7 +282,7 @@ int run (const juce::StringArray& arguments)
                     return writeError;
                 }
 
-                files.add (measure (std::move (file), options->sampleRate));
+                files.add (RenderOutput::measured (std::move (file), options->sampleRate));
                 labels.add (setting.label);
                 progress.done (files.size(), files.getReference (files.size() - 1).file.getFileName());
             }
@@ -262,23 +294,29 @@ int run (const juce::StringArray& arguments)
         const auto picture = options->outputFolder.getChildFile (options->sweepId + ".png");
         const auto& first = files.getReference (0);
 
-        if (! SweepPicture::write (picture, sweepTitle (*options, first.preset, first.note), labels, files, options->sampleRate))
+        if (! SweepPicture::write (picture, sweepTitle (*options, first.preset, first.note), labels, files, options->sampleRate,
+                                   PitchTrack::isPitchControl (options->sweepId)))
         {
             std::cerr << "brumora-render: error: could not write " << picture.getFullPathName() << std::endl;
             return writeError;
         }
     }
 
+    // The folder's listing keeps what earlier runs wrote into it.
     const auto manifest = options->outputFolder.getChildFile ("manifest.csv");
     const auto overview = options->outputFolder.getChildFile ("overview.png");
+    auto listed = RenderOutput::earlierFiles (manifest, files);
+    listed.addArray (files);
 
-    if (! RenderOutput::writeManifest (manifest, files) || ! RenderOutput::writeOverview (overview, files))
+    if (! RenderOutput::writeManifest (manifest, listed) || ! RenderOutput::writeOverview (overview, listed))
     {
         std::cerr << "brumora-render: error: could not write the manifest or the overview" << std::endl;
         return writeError;
     }
 
-    std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << "\noverview: " << overview.getFullPathName() << std::endl;
+    const auto earlier = listed.size() - files.size();
+    const auto kept = earlier > 0 ? " (also " + juce::String (earlier) + (earlier == 1 ? " file" : " files") + " from earlier runs)" : juce::String();
+    std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << kept << "\noverview: " << overview.getFullPathName() << std::endl;
     return 0;
 }
 } // namespace
