@@ -307,7 +307,7 @@ Sound (one of; the default settings when none is given):
                        repeatable                             --set grit=0.4 --set gain=1.2
                        IDs: sub boost gain speed spdOn pamt pspd pcurv stype attack
                             decay sust rel fade punch dark harm glide crush grit
-                            slide bend vel
+                            slide bend vel tune fine
   --sweep ID=V1,V2,..  one parameter at two to four values within its range;
                        a sound per value and ID.png comparing their
                        waveforms and spectra, and for the pitch controls
