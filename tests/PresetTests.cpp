@@ -268,6 +268,8 @@ TEST (UserPresets, EveryAcceptedNameLengthSaves)
         }
     }
 
+    TestSupport::runMessageLoopFor (120); // the list's delayed selections run while the window is there
+
     // Each saved name is listed and loads.
     editor->refreshUserPresetList();
     EXPECT_TRUE (editor->loadUserPresetByName (juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xbd\x8e"), 66)));
