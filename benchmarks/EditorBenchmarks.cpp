@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <pthread.h>
 #include <thread>
 
@@ -35,6 +36,45 @@ double threadCpuSeconds()
     return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) * 1.0e-9;
 }
 
+// An audio thread that plays blocks in real time until `playing` is false,
+// with a new host note every blocksPerNote blocks. Given blockTook, it runs
+// at real-time priority where the system allows, as hosts run their audio,
+// and reports how long each block took, in microseconds.
+std::thread playInRealTime (BrumoraAudioProcessor& processor, double sampleRate, int blockSize, int blocksPerNote,
+                            const std::atomic<bool>& playing, std::function<void (double)> blockTook = {})
+{
+    return std::thread ([&processor, &playing, sampleRate, blockSize, blocksPerNote, blockTook]
+                        {
+                            if (blockTook != nullptr)
+                            {
+                                sched_param realtime {};
+                                realtime.sched_priority = 80;
+                                pthread_setschedparam (pthread_self(), SCHED_FIFO, &realtime);
+                            }
+
+                            juce::AudioBuffer<float> buffer (2, blockSize);
+                            const auto blockTime = std::chrono::duration<double> (blockSize / sampleRate);
+                            auto next = std::chrono::steady_clock::now();
+
+                            for (int block = 0; playing; ++block)
+                            {
+                                juce::MidiBuffer midi;
+
+                                if (block % blocksPerNote == 0)
+                                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / blocksPerNote) % 12, static_cast<juce::uint8> (100)), 0);
+
+                                const auto start = std::chrono::steady_clock::now();
+                                processor.processBlock (buffer, midi);
+
+                                if (blockTook != nullptr)
+                                    blockTook (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+
+                                next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockTime);
+                                std::this_thread::sleep_until (next);
+                            }
+                        });
+}
+
 void Editor_OpenWindowCpuShare (benchmark::State& state)
 {
     constexpr double sampleRate = 48000.0;
@@ -53,24 +93,7 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
     for (auto _ : state)
     {
         std::atomic<bool> playing { true };
-        std::thread audioThread ([&]
-                                 {
-                                     juce::AudioBuffer<float> buffer (2, blockSize);
-                                     const auto blockTime = std::chrono::duration<double> (blockSize / sampleRate);
-                                     auto next = std::chrono::steady_clock::now();
-
-                                     for (int block = 0; playing; ++block)
-                                     {
-                                         juce::MidiBuffer midi;
-
-                                         if (block % 90 == 0)
-                                             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / 90) % 12, static_cast<juce::uint8> (100)), 0);
-
-                                         processor.processBlock (buffer, midi);
-                                         next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockTime);
-                                         std::this_thread::sleep_until (next);
-                                     }
-                                 });
+        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 90, playing);
 
         const auto cpuStart = threadCpuSeconds();
         const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
@@ -113,33 +136,10 @@ void Editor_LongestBlockWhileWindowOpensAndCloses (benchmark::State& state)
         std::vector<double> blockMicroseconds;
         blockMicroseconds.reserve (1 << 20);
 
-        std::thread audioThread ([&]
-                                 {
-                                     // A real-time thread where the system allows one, as hosts run
-                                     // their audio; otherwise an ordinary one.
-                                     sched_param realtime {};
-                                     realtime.sched_priority = 80;
-                                     pthread_setschedparam (pthread_self(), SCHED_FIFO, &realtime);
-
-                                     juce::AudioBuffer<float> buffer (2, blockSize);
-                                     const auto blockTime = std::chrono::duration<double> (blockSize / sampleRate);
-                                     auto next = std::chrono::steady_clock::now();
-
-                                     for (int block = 0; playing; ++block)
-                                     {
-                                         juce::MidiBuffer midi;
-
-                                         if (block % 300 == 0)
-                                             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / 300) % 12, static_cast<juce::uint8> (100)), 0);
-
-                                         const auto start = std::chrono::steady_clock::now();
-                                         processor.processBlock (buffer, midi);
-                                         const auto took = std::chrono::steady_clock::now() - start;
-                                         blockMicroseconds.push_back (std::chrono::duration<double, std::micro> (took).count());
-                                         next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockTime);
-                                         std::this_thread::sleep_until (next);
-                                     }
-                                 });
+        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 300, playing, [&] (double microseconds)
+                                           {
+                                               blockMicroseconds.push_back (microseconds);
+                                           });
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
 

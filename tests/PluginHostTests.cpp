@@ -1,3 +1,4 @@
+#include "AudioMeasures.h"
 #include "TestSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -344,33 +345,15 @@ void setByName (juce::AudioPluginInstance& plugin, const juce::String& name, flo
             parameter->setValueNotifyingHost (normalisedValue);
 }
 
+// Level and pitch between two sample positions of a render at 48 kHz.
 double rmsOf (const std::vector<float>& samples, size_t from, size_t to)
 {
-    double sum = 0.0;
-
-    for (auto i = from; i < to; ++i)
-        sum += static_cast<double> (samples[i]) * samples[i];
-
-    return std::sqrt (sum / static_cast<double> (to - from));
+    return AudioMeasures::rms (samples, 48000.0, static_cast<double> (from) / 48000.0, static_cast<double> (to) / 48000.0);
 }
 
-// Fundamental from the rising zero crossings between two samples.
 double pitchOf (const std::vector<float>& samples, size_t from, size_t to)
 {
-    double first = -1.0, last = -1.0;
-    int cycles = -1;
-
-    for (auto i = from + 1; i < to; ++i)
-    {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
-        {
-            last = static_cast<double> (i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
-            first = first < 0.0 ? last : first;
-            ++cycles;
-        }
-    }
-
-    return cycles > 0 ? cycles * 48000.0 / (last - first) : 0.0;
+    return AudioMeasures::frequency (samples, 48000.0, static_cast<double> (from) / 48000.0, static_cast<double> (to) / 48000.0);
 }
 
 double hostNoteFrequency (int note, double semitonesBent = 0.0)

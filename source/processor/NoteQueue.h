@@ -1,7 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "MidiEvents.h"
 
+#include <algorithm>
 #include <array>
 
 // Short MIDI messages handed from one thread to one other without a lock or
@@ -19,7 +20,8 @@ public:
     // Producer side. Returns false when the message had no room.
     bool push (juce::uint8 status, juce::uint8 data1, juce::uint8 data2) noexcept
     {
-        const auto isRelease = (status & 0xf0) == 0x80 || ((status & 0xf0) == 0x90 && data2 == 0) || (status & 0xf0) == 0xb0;
+        const juce::uint8 bytes[] = { status, data1, data2 };
+        const auto isRelease = MidiEvents::isRelease (juce::MidiMessageMetadata (bytes, 3, 0));
         const auto freeSpace = fifo.getFreeSpace();
 
         if (freeSpace < 1 || (! isRelease && freeSpace <= capacity / 2))
@@ -27,7 +29,7 @@ public:
 
         const auto scope = fifo.write (1);
         auto& slot = messages[static_cast<size_t> (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-        slot = { { status, data1, data2 } };
+        std::copy (bytes, bytes + 3, slot.bytes);
         return true;
     }
 
@@ -40,12 +42,6 @@ public:
                        {
                            handle (messages[static_cast<size_t> (index)]);
                        });
-    }
-
-    // Consumer side: forgets what is waiting.
-    void discard() noexcept
-    {
-        popAll ([] (const Message&) {});
     }
 
     static constexpr int capacity = 1024;

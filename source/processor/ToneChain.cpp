@@ -50,7 +50,7 @@ void ToneChain::beginBlock()
     dark = readPlain (parameters.dark);
     crush = readPlain (parameters.crush);
     outputLevel = 1.1f * readPlain (parameters.gain);
-    fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
+    fadeTime = fadeTimeFor (readPlain (parameters.fade));
 
     boostOn = boost > 0.0001f;
     gritOn = grit > 0.0001f;

@@ -27,6 +27,10 @@ public:
     // Reads the parameters for the block and renews the dark shelf when "dark" has moved.
     void beginBlock();
 
+    // How long the whole note takes to fade by a factor of e, in seconds, for
+    // a "fade" setting: higher is shorter.
+    static float fadeTimeFor (float fadeAmount) noexcept { return (1.0f - fadeAmount) * 1.95f + 0.05f + 0.001f; }
+
     // Whether this block's dark stage takes a noise value per sample (drawn
     // from the voice's generator, after the waveform's own draw).
     bool usesDarkNoise() const noexcept { return darkOn; }

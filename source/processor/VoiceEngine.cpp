@@ -109,7 +109,7 @@ VoiceEngine::BlockSettings VoiceEngine::readSettings() const
     s.slideTime = readPlain (parameters.slide);
     s.velocityAmount = readPlain (parameters.velocity);
     s.bendRange = readPlain (parameters.bendRange);
-    s.fadeTime = (1.0f - readPlain (parameters.fade)) * 1.95f + 0.05f + 0.001f;
+    s.fadeTime = ToneChain::fadeTimeFor (readPlain (parameters.fade));
 
     // Untuned, the factor is exactly one, so the pitch is the note's own.
     const auto semitones = readPlain (parameters.transpose) + 0.01f * readPlain (parameters.fineTune);
