@@ -1,5 +1,6 @@
 #include "PitchTrack.h"
 #include "ProcessorHarness.h"
+#include "bounce/SampleFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
@@ -306,6 +307,8 @@ TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)
         { { "--sweep", "gain=0,1" }, "the values of gain must be from 0.1 to 4" },
         { { "--sweep", "grit=0,1", "--sweep", "dark=0,1" }, "give --sweep once" },
         { { "--sweep", "grit=0,1", "--notes", "C1,D1" }, "--sweep plays one note" },
+        { { "--format", "ogg" }, "--format must be wav or flac" },
+        { { "--format", "flac", "--bit-depth", "32f" }, "FLAC holds 16 or 24 bit" },
         { { "--all-factory", "--sweep", "grit=0,1" }, "--sweep compares one sound" },
         { { "--set", "grit=0.3", "--sweep", "grit=0,1" }, "grit is given to both --sweep and --set" },
     };
@@ -336,11 +339,75 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     EXPECT_EQ (run.exitCode, 0);
 
     for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
-                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep" })
+                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep", "--format" })
         EXPECT_TRUE (run.output.contains (option)) << option;
 
     EXPECT_TRUE (run.output.contains ("(pamt pspd pcurv glide slide bend")) << "the controls whose sweeps show the pitch";
     EXPECT_TRUE (run.output.contains ("keeps the\nearlier rows")) << "how a run adds to a folder's manifest";
+}
+
+// A FLAC file holds the very samples of the WAV file of the same settings, at
+// either depth, for a note and a pattern alike, and joins the folder's listing.
+TEST_F (RenderTool, FlacDecodesToTheSamplesOfTheWav)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* name;
+        int bits;
+    };
+
+    const Case cases[] = {
+        { { "--preset", "Trap 808", "--notes", "G1", "--bit-depth", "16" }, "Trap 808 - G1", 16 },
+        { { "--notes", "C1", "--set", "grit=0.8", "--sample-rate", "96000" }, "Default - C1", 24 },
+        { { "--midi", demoPattern.getFullPathName(), "--length", "0.5" }, "Default - 808-pattern", 24 },
+    };
+
+    const auto samples = [] (const juce::File& file, int& bits)
+    {
+        std::vector<int> values;
+        const auto reader = SampleFile::createReader (file);
+
+        if (reader == nullptr)
+            return values;
+
+        bits = static_cast<int> (reader->bitsPerSample);
+        values.resize (static_cast<size_t> (reader->lengthInSamples));
+        int* channels[] = { values.data() };
+        reader->read (channels, 1, 0, static_cast<int> (values.size()), false);
+        return values;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto wavFolder = folder.getFile().getChildFile ("wav"), flacFolder = folder.getFile().getChildFile ("flac");
+
+        for (const auto& [format, target] : { std::pair { "wav", wavFolder }, std::pair { "flac", flacFolder } })
+        {
+            auto arguments = c.arguments;
+            arguments.addArray ({ "--format", format, "--out", target.getFullPathName() });
+            const auto run = runTool (arguments);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+        }
+
+        const auto flacFile = flacFolder.getChildFile (juce::String (c.name) + ".flac");
+        EXPECT_FALSE (flacFolder.getChildFile (juce::String (c.name) + ".wav").exists());
+        EXPECT_TRUE (flacFolder.getChildFile ("manifest.csv").loadFileAsString().contains (flacFile.getFileName()));
+
+        int wavBits = 0, flacBits = 0;
+        const auto wav = samples (wavFolder.getChildFile (juce::String (c.name) + ".wav"), wavBits);
+        const auto flac = samples (flacFile, flacBits);
+        EXPECT_EQ (flacBits, c.bits);
+        EXPECT_EQ (wavBits, c.bits);
+        ASSERT_GT (wav.size(), 1000u);
+        EXPECT_LT (flacFile.getSize(), wavFolder.getChildFile (juce::String (c.name) + ".wav").getSize()) << "compressed";
+        ASSERT_EQ (flac.size(), wav.size());
+        EXPECT_TRUE (flac == wav);
+
+        wavFolder.deleteRecursively();
+        flacFolder.deleteRecursively();
+    }
 }
 
 // A one-shot from the tool is the note the processor plays, sample for sample,

@@ -255,6 +255,18 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             else
                 return fail ("--bit-depth must be 16, 24 or 32f");
         }
+        else if (option == "--format")
+        {
+            if (value == "wav")
+                options.format = SampleFile::Format::wav;
+            else if (value == "flac")
+                options.format = SampleFile::Format::flac;
+            else
+                return fail ("--format must be wav or flac");
+
+            if (! SampleFile::isAvailable (options.format))
+                return fail ("this build of the renderer writes WAV files only");
+        }
         else if (option == "--out")
         {
             options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
@@ -264,6 +276,9 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             return fail ("unknown option " + option + " (see --help)");
         }
     }
+
+    if (options.format == SampleFile::Format::flac && options.floatingPoint)
+        return fail ("FLAC holds 16 or 24 bit; choose --bit-depth 16 or 24, or --format wav");
 
     if (options.midiFile != juce::File() && ! options.notes.isEmpty())
         return fail ("choose either --notes or --midi");
@@ -295,7 +310,7 @@ juce::String renderHelpText()
         if (PitchTrack::isPitchControl (entry.id))
             pitchControls.add (entry.id);
 
-    return juce::String (R"(brumora-render: bounce the Brumora 808 to WAV files without a DAW.
+    return juce::String (R"(brumora-render: bounce the Brumora 808 to WAV or FLAC files without a DAW.
 
 Usage: brumora-render [sound] [what to play] [format] [--out FOLDER]
 
@@ -327,7 +342,9 @@ What to play (one of; C1 when none is given):
 
 Format:
   --sample-rate HZ     8000 to 384000 (default 48000)         --sample-rate 44100
-  --bit-depth DEPTH    16, 24 or 32f (default 24)             --bit-depth 32f
+  --format FORMAT      wav or flac (default wav); a FLAC file decodes to the
+                       very samples of the WAV file          --format flac
+  --bit-depth DEPTH    16, 24 or 32f (default 24; FLAC 16 or 24) --bit-depth 32f
   --block-size N       samples per processed block (default 512)
   --seed N             noise seed; the same command writes the same files
                        (default 808)                          --seed 7
@@ -335,9 +352,10 @@ Format:
 
 Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
 "<preset> - <midi file>.wav" per pattern (" - ID VALUE" added per swept
-value), and prints a table of what it wrote. manifest.csv and overview.png
-list the folder's sounds: a run into a folder that already has them keeps the
-earlier rows whose WAV files are still there and adds its own (a file written
+value; .flac instead with --format flac), and prints a table of what it
+wrote. manifest.csv and overview.png list the folder's sounds, WAV and FLAC
+alike: a run into a folder that already has them keeps the
+earlier rows whose files are still there and adds its own (a file written
 again gets one row, the new one). Mistakes in the command exit with code 2.
 )")
         .replace ("{pitch controls}", pitchControls.joinIntoString (" "));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bounce/SampleFile.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <optional>
@@ -35,6 +37,7 @@ struct RenderOptions
     int blockSize = 512;
     int bitDepth = 24;
     bool floatingPoint = false;
+    SampleFile::Format format = SampleFile::Format::wav;
     juce::int64 seed = 808;
     juce::File outputFolder;
     bool showHelp = false;

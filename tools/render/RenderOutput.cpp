@@ -1,7 +1,7 @@
 #include "RenderOutput.h"
 
 #include "BinaryData.h"
-#include "presets/UserPresetStore.h"
+#include "bounce/SampleFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -89,34 +89,6 @@ std::vector<juce::StringArray> csvRows (const juce::String& text)
 
 namespace RenderOutput
 {
-bool writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, int rootNote)
-{
-    juce::TemporaryFile temporary (target);
-    {
-        auto out = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-
-        if (! out->openedOk())
-            return false;
-
-        juce::StringPairArray metadata;
-        metadata.set ("MidiUnityNote", juce::String (rootNote));
-        metadata.set ("NumSampleLoops", "0");
-
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            out.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, metadata, 0));
-
-        if (writer == nullptr)
-            return false;
-
-        out.release(); // the writer owns the stream from here and completes the file when it goes
-
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
 juce::String table (const juce::Array<RenderedFile>& files)
 {
     const juce::StringArray headings { "preset", "note", "file", "length", "peak dBFS", "RMS dBFS" };
@@ -191,19 +163,18 @@ juce::Array<RenderedFile> earlierFiles (const juce::File& manifest, const juce::
     {
         const auto& row = rows[r];
 
-        // Only plain names of WAV files beside the manifest, each once.
+        // Only plain names of WAV or FLAC files beside the manifest, each once.
         const auto name = row.size() == 6 ? row[2] : juce::String();
 
-        if (! name.endsWithIgnoreCase (".wav") || name.containsAnyOf ("/\\") || name.startsWith (".") || rewritten.contains (name) || listed.contains (name))
+        if (name.isEmpty() || name.containsAnyOf ("/\\") || name.startsWith (".") || rewritten.contains (name) || listed.contains (name))
             continue;
 
         const auto file = manifest.getSiblingFile (name);
-        auto stream = file.existsAsFile() ? file.createInputStream() : nullptr;
 
-        if (stream == nullptr)
+        if (! SampleFile::formatOf (file))
             continue;
 
-        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+        const auto reader = SampleFile::createReader (file);
 
         if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples > std::numeric_limits<int>::max() || reader->sampleRate <= 0.0)
             continue;
@@ -271,17 +242,4 @@ bool writeOverview (const juce::File& target, const juce::Array<RenderedFile>& f
                                  });
 }
 
-juce::String fileNamePart (const juce::String& name)
-{
-    if (UserPresetStore::isSafeName (name))
-        return name;
-
-    auto safe = name.trim().removeCharacters ("\t\r\n");
-
-    for (auto c : juce::String ("/\\:<>\"|?*"))
-        safe = safe.replaceCharacter (c, '_');
-
-    safe = safe.trimCharactersAtEnd (".");
-    return UserPresetStore::isSafeName (safe) ? safe : juce::String ("preset");
-}
 } // namespace RenderOutput

@@ -14,10 +14,6 @@ struct RenderedFile
 
 namespace RenderOutput
 {
-// A WAV file written beside the target and moved over it only when complete;
-// rootNote goes into the sampler chunk. False, with nothing left behind, on failure.
-bool writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, int rootNote);
-
 // A file's length and levels, from its audio.
 RenderedFile measured (RenderedFile file, double sampleRate);
 
@@ -25,7 +21,7 @@ RenderedFile measured (RenderedFile file, double sampleRate);
 juce::String table (const juce::Array<RenderedFile>& files);
 bool writeManifest (const juce::File& target, const juce::Array<RenderedFile>& files);
 
-// The rows of a manifest already in the folder whose WAV files are still
+// The rows of a manifest already in the folder whose WAV or FLAC files are still
 // there and are not written again by this run, with their audio read back, so
 // that a run into the same folder adds to the manifest and overview instead of
 // replacing them. Nothing for a missing or foreign file.
@@ -33,7 +29,4 @@ juce::Array<RenderedFile> earlierFiles (const juce::File& manifest, const juce::
 
 // A grid of small waveform pictures, one per file, with preset and note names.
 bool writeOverview (const juce::File& target, const juce::Array<RenderedFile>& files);
-
-// A name safe as part of a file name on every system.
-juce::String fileNamePart (const juce::String& name);
 } // namespace RenderOutput

@@ -1,4 +1,4 @@
-// brumora-render: bounces the instrument to WAV files through the very
+// brumora-render: bounces the instrument to WAV or FLAC files through the very
 // processor the plug-in uses.
 
 #include "PitchTrack.h"
@@ -273,10 +273,10 @@ int run (const juce::StringArray& arguments)
                     file.audio = renderer.renderNote (sound, rootNote);
                 }
 
-                const auto settingPart = setting.label.isEmpty() ? juce::String() : " - " + options->sweepId + " " + RenderOutput::fileNamePart (setting.options.parameterValues[options->sweepId]);
-                file.file = options->outputFolder.getChildFile (RenderOutput::fileNamePart (file.preset) + " - " + RenderOutput::fileNamePart (file.note) + settingPart + ".wav");
+                const auto settingPart = setting.label.isEmpty() ? juce::String() : " - " + options->sweepId + " " + SampleFile::fileNamePart (setting.options.parameterValues[options->sweepId]);
+                file.file = options->outputFolder.getChildFile (SampleFile::fileNamePart (file.preset) + " - " + SampleFile::fileNamePart (file.note) + settingPart + SampleFile::extension (options->format));
 
-                if (! RenderOutput::writeWav (file.file, file.audio, options->sampleRate, options->bitDepth, rootNote))
+                if (! SampleFile::write (file.file, file.audio, options->sampleRate, options->format, options->bitDepth, rootNote))
                 {
                     std::cerr << "brumora-render: error: could not write " << file.file.getFullPathName() << std::endl;
                     return writeError;
