@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
 #if JUCE_LINUX
     #include <sys/stat.h>
     #include <unistd.h>
@@ -57,7 +62,7 @@ TEST (FactoryPresets, EveryRowLeavesLegalValues)
     auto editor = openEditor (harness.processor);
     harness.set ("spdOn", 1.0f);
 
-    for (int row = 0; row < 20; ++row)
+    for (int row = 0; row < static_cast<int> (factoryPresets.size()); ++row)
     {
         SCOPED_TRACE (factoryPresets[static_cast<size_t> (row)].name);
         editor->applyFactoryPreset (row);
@@ -76,9 +81,32 @@ TEST (FactoryPresets, EveryRowLeavesLegalValues)
     EXPECT_EQ (editor->saturationChoice.box.getSelectedId(), 2);
 
     const auto before = parameterValues (harness.processor);
-    editor->applyFactoryPreset (20);
+    editor->applyFactoryPreset (static_cast<int> (factoryPresets.size()));
     editor->applyFactoryPreset (-1);
     EXPECT_EQ (parameterValues (harness.processor), before);
+}
+
+TEST (FactoryPresets, EveryRowHasAListedCategoryAndItsOwnName)
+{
+    std::set<std::string> names;
+
+    for (const auto& preset : factoryPresets)
+    {
+        SCOPED_TRACE (preset.name);
+        EXPECT_GE (findFactoryCategory (preset.category), 0) << preset.category;
+        EXPECT_TRUE (names.insert (preset.name).second) << "two rows share this name";
+        EXPECT_EQ (findFactoryPreset (preset.name), static_cast<int> (names.size()) - 1);
+    }
+
+    for (const auto* category : factoryCategories)
+        EXPECT_TRUE (std::any_of (factoryPresets.begin(), factoryPresets.end(),
+                                  [category] (const FactoryPreset& p)
+                                  {
+                                      return std::strcmp (p.category, category) == 0;
+                                  }))
+            << category << " holds no preset";
+
+    EXPECT_EQ (findFactoryCategory ("Nope"), -1);
 }
 
 TEST (UserPresets, SaveWritesTheFileAndLoadRestoresEverything)

@@ -2,6 +2,7 @@
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST (Stress, EverythingAtOnceLeavesAFiniteSoundAndTheLastState)
     for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
     {
         auto editor = EditorSupport::openEditor (processor);
-        editor->applyFactoryPreset (round % 20);
+        editor->applyFactoryPreset (round % static_cast<int> (factoryPresets.size()));
         processor.restartVoice();
         TestSupport::runPostedCalls();
         editor.reset();
