@@ -308,6 +308,8 @@ TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)
         { { "--sweep", "grit=0,1", "--sweep", "dark=0,1" }, "give --sweep once" },
         { { "--sweep", "grit=0,1", "--notes", "C1,D1" }, "--sweep plays one note" },
         { { "--format", "ogg" }, "--format must be wav or flac" },
+        { { "--sfz", "--midi", demoPattern.getFullPathName() }, "--sfz maps one-shots of notes" },
+        { { "--sfz", "--sweep", "grit=0,1" }, "--sfz maps one sound's notes" },
         { { "--format", "flac", "--bit-depth", "32f" }, "FLAC holds 16 or 24 bit" },
         { { "--all-factory", "--sweep", "grit=0,1" }, "--sweep compares one sound" },
         { { "--set", "grit=0.3", "--sweep", "grit=0,1" }, "grit is given to both --sweep and --set" },
@@ -339,7 +341,7 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     EXPECT_EQ (run.exitCode, 0);
 
     for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
-                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep", "--format" })
+                                "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep", "--format", "--sfz" })
         EXPECT_TRUE (run.output.contains (option)) << option;
 
     EXPECT_TRUE (run.output.contains ("(pamt pspd pcurv glide slide bend")) << "the controls whose sweeps show the pitch";
@@ -407,6 +409,109 @@ TEST_F (RenderTool, FlacDecodesToTheSamplesOfTheWav)
 
         wavFolder.deleteRecursively();
         flacFolder.deleteRecursively();
+    }
+}
+
+// An SFZ instrument of the rendered notes: a region per file, each playing its
+// own root note, the keyboard split half-way between them and covered once.
+TEST_F (RenderTool, SfzRegionsCoverTheKeyboardOnce)
+{
+    struct Region
+    {
+        int lowKey = -1, highKey = -1, keyCenter = -1;
+        juce::String sample;
+    };
+
+    // Regions as a player reads them: opcodes on <region> lines, the sample
+    // path running to the end of its line.
+    const auto parse = [] (const juce::File& sfz)
+    {
+        std::vector<Region> regions;
+        juce::StringArray lines;
+        lines.addLines (sfz.loadFileAsString());
+
+        for (auto line : lines)
+        {
+            line = line.upToFirstOccurrenceOf ("//", false, false).trim();
+
+            if (! line.startsWith ("<region>"))
+                continue;
+
+            Region region;
+            region.sample = line.fromFirstOccurrenceOf ("sample=", false, false);
+
+            for (const auto& token : juce::StringArray::fromTokens (line.upToFirstOccurrenceOf ("sample=", false, false), " ", {}))
+            {
+                const auto value = token.fromFirstOccurrenceOf ("=", false, false).getIntValue();
+
+                if (token.startsWith ("lokey="))
+                    region.lowKey = value;
+                else if (token.startsWith ("hikey="))
+                    region.highKey = value;
+                else if (token.startsWith ("pitch_keycenter="))
+                    region.keyCenter = value;
+            }
+
+            regions.push_back (region);
+        }
+
+        return regions;
+    };
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* instrument;
+        std::vector<std::array<int, 3>> regions; // low key, high key, root note
+    };
+
+    const Case cases[] = {
+        { { "--notes", "G1,C1,F#1,C1" }, "Default.sfz", { { 0, 39, 36 }, { 40, 42, 42 }, { 43, 127, 43 } } },
+        { { "--preset", "Trap 808", "--notes", "C-2,C3,G8", "--format", "flac" }, "Trap 808.sfz", { { 0, 30, 0 }, { 31, 93, 60 }, { 94, 127, 127 } } },
+        { { "--notes", "A0", "--bit-depth", "16" }, "Default.sfz", { { 0, 127, 33 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        out.deleteRecursively();
+        auto arguments = c.arguments;
+        arguments.addArray ({ "--sfz", "--length", "0.3", "--out", out.getFullPathName() });
+        const auto run = runTool (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto sfz = out.getChildFile (c.instrument);
+        EXPECT_TRUE (run.output.contains ("instrument: " + sfz.getFullPathName())) << run.output;
+        const auto regions = parse (sfz);
+        ASSERT_EQ (regions.size(), c.regions.size()) << sfz.loadFileAsString();
+        std::array<int, 128> covered {};
+
+        for (size_t r = 0; r < regions.size(); ++r)
+        {
+            const auto& region = regions[r];
+            SCOPED_TRACE (region.sample);
+            EXPECT_EQ (region.lowKey, c.regions[r][0]);
+            EXPECT_EQ (region.highKey, c.regions[r][1]);
+            EXPECT_EQ (region.keyCenter, c.regions[r][2]);
+            EXPECT_GE (region.keyCenter, region.lowKey);
+            EXPECT_LE (region.keyCenter, region.highKey);
+
+            const auto file = sfz.getParentDirectory().getChildFile (region.sample);
+            EXPECT_FALSE (juce::File::isAbsolutePath (region.sample));
+            ASSERT_TRUE (file.existsAsFile());
+            EXPECT_EQ (file.getParentDirectory(), sfz.getParentDirectory());
+
+            if (file.hasFileExtension ("wav"))
+            {
+                EXPECT_EQ (readWav (file).rootNote, region.keyCenter) << "the root note of the sampler chunk";
+            }
+
+            for (int key = juce::jmax (0, region.lowKey); key <= juce::jmin (127, region.highKey); ++key)
+                ++covered[static_cast<size_t> (key)];
+        }
+
+        for (int key = 0; key < 128; ++key)
+            EXPECT_EQ (covered[static_cast<size_t> (key)], 1) << "key " << key;
     }
 }
 

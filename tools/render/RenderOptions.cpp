@@ -114,6 +114,12 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             continue;
         }
 
+        if (option == "--sfz")
+        {
+            options.sfz = true;
+            continue;
+        }
+
         if (! option.startsWith ("--"))
             return fail ("unexpected argument \"" + option + "\" (see --help)");
 
@@ -286,6 +292,12 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
     if (options.midiFile == juce::File() && options.notes.isEmpty())
         options.notes.add (36);
 
+    if (options.sfz && options.midiFile != juce::File())
+        return fail ("--sfz maps one-shots of notes onto the keyboard; give --notes instead of --midi");
+
+    if (options.sfz && options.sweepId.isNotEmpty())
+        return fail ("--sfz maps one sound's notes onto the keyboard; leave out --sweep");
+
     if (options.sweepId.isNotEmpty())
     {
         if (options.source == RenderOptions::Source::allFactory)
@@ -349,6 +361,10 @@ Format:
   --seed N             noise seed; the same command writes the same files
                        (default 808)                          --seed 7
   --out FOLDER         where the files go (default ./out)     --out pack
+  --sfz                also "<preset>.sfz", a sampler instrument of the
+                       sound's one-shots: each key plays the nearest
+                       rendered note, split half-way between them
+                       (keys are MIDI note numbers; 60 is C3) --notes C1,C2 --sfz
 
 Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
 "<preset> - <midi file>.wav" per pattern (" - ID VALUE" added per swept

@@ -38,6 +38,7 @@ struct RenderOptions
     int bitDepth = 24;
     bool floatingPoint = false;
     SampleFile::Format format = SampleFile::Format::wav;
+    bool sfz = false; // an SFZ instrument of each sound's one-shots
     juce::int64 seed = 808;
     juce::File outputFolder;
     bool showHelp = false;

@@ -5,6 +5,7 @@
 #include "RenderOptions.h"
 #include "RenderOutput.h"
 #include "Renderer.h"
+#include "SfzFile.h"
 #include "SweepPicture.h"
 
 #include "editor/ReadoutText.h"
@@ -236,8 +237,12 @@ int run (const juce::StringArray& arguments)
     juce::Array<RenderedFile> files;
     juce::StringArray labels;
 
+    juce::Array<juce::File> instruments;
+
     for (const auto& sound : sounds)
     {
+        std::vector<SfzFile::Sample> soundSamples;
+
         for (const auto& setting : settings)
         {
             const Renderer renderer (setting.options);
@@ -282,10 +287,24 @@ int run (const juce::StringArray& arguments)
                     return writeError;
                 }
 
+                soundSamples.push_back ({ file.file, rootNote });
                 files.add (RenderOutput::measured (std::move (file), options->sampleRate));
                 labels.add (setting.label);
                 progress.done (files.size(), files.getReference (files.size() - 1).file.getFileName());
             }
+        }
+
+        if (options->sfz)
+        {
+            const auto instrument = options->outputFolder.getChildFile (SampleFile::fileNamePart (sound.name) + ".sfz");
+
+            if (! SfzFile::write (instrument, sound.name, soundSamples))
+            {
+                std::cerr << "brumora-render: error: could not write " << instrument.getFullPathName() << std::endl;
+                return writeError;
+            }
+
+            instruments.add (instrument);
         }
     }
 
@@ -317,6 +336,10 @@ int run (const juce::StringArray& arguments)
     const auto earlier = listed.size() - files.size();
     const auto kept = earlier > 0 ? " (also " + juce::String (earlier) + (earlier == 1 ? " file" : " files") + " from earlier runs)" : juce::String();
     std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << kept << "\noverview: " << overview.getFullPathName() << std::endl;
+
+    for (const auto& instrument : instruments)
+        std::cout << "instrument: " << instrument.getFullPathName() << std::endl;
+
     return 0;
 }
 } // namespace
