@@ -70,8 +70,11 @@ TEST (FactoryPresets, EveryRowLeavesLegalValues)
         for (auto* p : harness.processor.getParameters())
             EXPECT_TRUE (isLegal (*dynamic_cast<juce::RangedAudioParameter*> (p))) << p->getName (32);
 
-        EXPECT_FLOAT_EQ (harness.processor.attackParam->get(), 0.01f);
-        EXPECT_FLOAT_EQ (static_cast<float> (editor->attackKnob.slider.getValue()), 0.01f);
+        // The original twenty store attacks below the range (or between its
+        // steps) that all arrive as 0.01; later rows store legal attacks.
+        const auto attack = row < 20 ? 0.01f : factoryPresets[static_cast<size_t> (row)].attack;
+        EXPECT_NEAR (harness.processor.attackParam->get(), attack, 1.0e-6f);
+        EXPECT_NEAR (static_cast<float> (editor->attackKnob.slider.getValue()), harness.processor.attackParam->get(), 1.0e-6f);
         EXPECT_TRUE (*harness.processor.speedActiveParam) << "the speed switch is left alone";
         EXPECT_NEAR (harness.processor.subParam->get(), juce::jmin (4.0f, factoryPresets[static_cast<size_t> (row)].sub), 0.005f);
     }
