@@ -44,7 +44,7 @@ void expectEveryScenario (const Renderer& render)
     const auto manifest = juce::JSON::parse (referenceDir().getChildFile ("manifest.json"));
     auto* scenarios = manifest["scenarios"].getDynamicObject();
     ASSERT_NE (scenarios, nullptr);
-    ASSERT_EQ (scenarios->getProperties().size(), 10);
+    ASSERT_EQ (scenarios->getProperties().size(), 13);
 
     for (const auto& entry : scenarios->getProperties())
     {

@@ -193,9 +193,9 @@ TEST (Slides, VelocityScalesTheLevel)
     EXPECT_EQ (renderAt (127, 1.0f), renderAt (127, 0.0f));
 }
 
-// The block engine plays slides, bends, velocities and panic exactly as the
-// plain per-sample voice, at any block size, with every noisy stage on and
-// extreme settings never leaving the output's bounds.
+// The block engine plays slides, bends, velocities, panic and rests exactly
+// as the plain per-sample voice, at any block size, with every noisy stage on
+// and extreme settings never leaving the output's bounds.
 TEST (Slides, BlockEngineMatchesThePerSampleVoice)
 {
     juce::MidiBuffer midi;
@@ -230,6 +230,19 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
     midi.addEvent (on (36, 90), 46100);
     midi.addEvent (off (36), 47000);
 
+    // Rest: all sound off again, the wheel while the voice is quiet, then a
+    // second of silence puts it to rest; a release and the wheel while it
+    // rests, a soft note that wakes it mid-block and a legato note over it.
+    // Short settings let that note die away and rest again.
+    midi.addEvent (juce::MidiMessage::allSoundOff (1), 52000);
+    midi.addEvent (wheel (-3000), 75000);
+    midi.addEvent (off (36), 100800);
+    midi.addEvent (wheel (2000), 101000);
+    midi.addEvent (on (38, 40), 101321);
+    midi.addEvent (on (41, 127), 101400);
+    midi.addEvent (off (41), 106000);
+    midi.addEvent (off (38), 106000);
+
     struct Setting
     {
         const char* name;
@@ -240,7 +253,10 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
         { "noisy", { { "slide", 0.12f }, { "vel", 0.7f }, { "bend", 7.0f }, { "dark", 0.4f }, { "crush", 0.3f }, { "grit", 0.5f } } },
         { "extreme", { { "slide", 1.0f }, { "vel", 1.0f }, { "bend", 24.0f }, { "gain", 4.0f }, { "boost", 4.0f }, { "sub", 4.0f }, { "pamt", 1.0f } } },
         { "tuned", { { "slide", 0.08f }, { "bend", 12.0f }, { "tune", -7.0f }, { "fine", 31.0f }, { "dark", 0.2f } } },
+        { "short", { { "slide", 0.05f }, { "vel", 0.5f }, { "decay", 0.05f }, { "rel", 0.05f }, { "fade", 0.9f }, { "tune", 5.0f }, { "dark", 0.0f } } },
     };
+
+    constexpr int numSamples = 320000;
 
     for (const auto& setting : settings)
     {
@@ -250,11 +266,26 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
         for (const auto& [id, value] : setting.values)
             plain.set (id, value);
 
-        const auto expected = plain.renderMidi (48000, midi);
+        const auto expected = plain.renderMidi (numSamples, midi);
         EXPECT_TRUE (std::all_of (expected.begin(), expected.end(), [] (float s)
                                   {
                                       return std::isfinite (s) && std::abs (s) <= 0.97f;
                                   }));
+
+        // A second below 2^-25 between two samples: the voice rests there.
+        const auto restsBetween = [&expected] (int from, int to)
+        {
+            int quiet = 0;
+
+            for (int i = from; i < to; ++i)
+                if ((quiet = std::abs (expected[static_cast<size_t> (i)]) < 0x1p-25f ? quiet + 1 : 0) == 48000)
+                    return true;
+
+            return false;
+        };
+
+        EXPECT_TRUE (restsBetween (52000, 101321));
+        EXPECT_EQ (restsBetween (101321, numSamples), std::string (setting.name) == "short");
 
         for (const auto blockSize : { 1, 64, 512, 4096 })
         {
@@ -264,8 +295,8 @@ TEST (Slides, BlockEngineMatchesThePerSampleVoice)
             for (const auto& [id, value] : setting.values)
                 block.set (id, value);
 
-            const auto actual = block.renderMidi (48000, midi);
-            EXPECT_EQ (std::mismatch (actual.begin(), actual.end(), expected.begin()).first - actual.begin(), 48000) << "first differing sample";
+            const auto actual = block.renderMidi (numSamples, midi);
+            EXPECT_EQ (std::mismatch (actual.begin(), actual.end(), expected.begin()).first - actual.begin(), numSamples) << "first differing sample";
         }
     }
 }

@@ -18,6 +18,11 @@ constexpr double silenceSeconds = 0.005;
 // -40 dB has died away: a key held through it no longer counts for slides.
 constexpr float diedAwayLevel = 0.01f;
 
+// Below 2^-25 (about -150 dBFS, under the noise floor of a 24-bit file) the
+// output is silence; a second of it since the last struck note puts the voice
+// to rest, so an instance that has gone quiet costs next to nothing.
+constexpr float restLevel = 0x1p-25f;
+
 enum RetriggerState
 {
     noFade = 0,
@@ -54,6 +59,8 @@ void VoiceEngine::prepare (double sampleRate)
     silenceStep = 0.0f;
     silenceSamplesLeft = 0;
     silenceLength = juce::jmax (1, static_cast<int> (std::round (sampleRate * silenceSeconds)));
+    quietSamples = 0;
+    restLength = static_cast<int> (juce::jlimit (1.0, 1.0e9, std::ceil (sampleRate)));
 
     toneChain.prepare (sampleRate);
 
@@ -77,6 +84,7 @@ void VoiceEngine::restart (int noteNumber)
     noteTime = 0.0f;
     clickTime = 0.0f;
     noteStarted = true;
+    quietSamples = 0;
 }
 
 void VoiceEngine::seedRandom (juce::int64 seed)
@@ -138,35 +146,13 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
     }
 
     toneChain.beginBlock();
-    auto begin = 0;
+    auto start = noteStarted ? 0 : skipToNextNote (settings, 0, buffer, events, nextEvent, lastNoteNumber, testNote);
 
-    // An idle voice stays silent and still up to its first note; the events
-    // before it still move keys and the wheel.
-    if (! noteStarted)
+    while (start < numSamples)
     {
-        begin = testNote >= 0 ? 0 : numSamples;
-
-        for (const auto event : events)
-        {
-            if (begin == 0)
-                break;
-
-            if (event.samplePosition >= 0 && event.samplePosition < numSamples && MidiEvents::isNoteStart (event))
-            {
-                begin = event.samplePosition;
-                break;
-            }
-        }
-
-        for (; nextEvent != events.cend() && (*nextEvent).samplePosition < begin; ++nextEvent)
-            handleEvent (settings, *nextEvent, lastNoteNumber);
-
-        buffer.clear (0, begin);
-    }
-
-    for (int start = begin; start < numSamples; start += chunkSize)
-    {
-        const auto runLength = juce::jmin (chunkSize, numSamples - start);
+        // A run ends where the voice may come to rest, so the rest begins
+        // exactly at the sample after the count completes.
+        const auto runLength = juce::jmin (chunkSize, numSamples - start, juce::jmax (1, restLength - quietSamples));
 
         runTimeline (settings, start, runLength, nextEvent, events.cend(), lastNoteNumber, start == 0 ? testNote : -1);
         computePhases (settings, runLength);
@@ -185,7 +171,37 @@ void VoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuff
 
         for (int channel = 0; channel < numChannels; ++channel)
             std::copy (signal, signal + runLength, channels[channel] + start);
+
+        countQuietSamples (runLength);
+        start += runLength;
+
+        if (! noteStarted)
+            start = skipToNextNote (settings, start, buffer, events, nextEvent, lastNoteNumber, -1);
     }
+}
+
+// An idle or resting voice stays silent and still up to the next note start
+// (or the test note at the block's first sample); the events before it still
+// move keys and the wheel. Returns the sample where the voice wakes.
+int VoiceEngine::skipToNextNote (const BlockSettings& s, int from, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events,
+                                 juce::MidiBufferIterator& nextEvent, std::atomic<int>& lastNoteNumber, int testNote)
+{
+    const auto numSamples = buffer.getNumSamples();
+    auto wake = testNote >= 0 ? from : numSamples;
+
+    for (auto event = nextEvent; event != events.cend() && wake == numSamples; ++event)
+    {
+        const auto position = (*event).samplePosition;
+
+        if (position >= from && position < numSamples && MidiEvents::isNoteStart (*event))
+            wake = position;
+    }
+
+    for (; nextEvent != events.cend() && (*nextEvent).samplePosition < wake; ++nextEvent)
+        handleEvent (s, *nextEvent, lastNoteNumber);
+
+    buffer.clear (from, wake - from);
+    return wake;
 }
 
 // Sample by sample, in the order a per-sample render would meet them: note
@@ -198,10 +214,13 @@ void VoiceEngine::runTimeline (const BlockSettings& s, int start, int numSamples
     const auto sampleStep = s.sampleStep;
     auto sliding = false, bent = false;
     runIsLevelled = false;
+    quietFrom = 0;
 
     for (int i = 0; i < numSamples;)
     {
         const auto position = start + i;
+
+        eventSample = i;
 
         for (; nextEvent != endEvent && (*nextEvent).samplePosition <= position; ++nextEvent)
             if ((*nextEvent).samplePosition == position)
@@ -617,6 +636,8 @@ void VoiceEngine::strike (int noteNumber, int velocity, const BlockSettings& s, 
     slideOffset = 0.0f;
     slideSamplesLeft = 0;
     noteStarted = true;
+    quietSamples = 0;
+    quietFrom = eventSample;
     pendingVelocityGain = 1.0f - s.velocityAmount * (1.0f - static_cast<float> (velocity) / 127.0f);
 
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);
@@ -685,4 +706,21 @@ void VoiceEngine::updateRetrigger()
         if (--retriggerCounter <= 0)
             retriggerState = noFade;
     }
+}
+
+// The quiet samples in a row at the run's end, scanned backwards so that a
+// sounding note stops at the last sample; all of the run counts on from the
+// count before it, or from the note struck in it. A voice never rests during
+// a note's fade, so the note waiting there is never lost.
+void VoiceEngine::countQuietSamples (int numSamples) noexcept
+{
+    auto loudEnd = numSamples;
+
+    while (loudEnd > quietFrom && std::abs (signal[loudEnd - 1]) < restLevel)
+        --loudEnd;
+
+    quietSamples = loudEnd == quietFrom ? quietSamples + (numSamples - quietFrom) : numSamples - loudEnd;
+
+    if (quietSamples >= restLength && retriggerState == noFade)
+        noteStarted = false;
 }

@@ -32,7 +32,8 @@ public:
     // Restarts the sounding note at the pitch of a note number, without a fade.
     void restart (int noteNumber);
 
-    // False from prepare until the first note: the voice is silent and still.
+    // False from prepare until the first note, and while the voice rests
+    // after a second of silence: the voice is silent and still.
     bool isSounding() const noexcept { return noteStarted; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
 
@@ -45,7 +46,9 @@ public:
     // Renders every sample of the buffer, writing the same value to every
     // channel. Each event of the list acts at its own sample: before the first
     // note the output is silent and nothing of the voice advances, though keys,
-    // the wheel and panic still take effect. A test note (not negative) strikes
+    // the wheel and panic still take effect. So it is again once the output
+    // has stayed below the rest level for a second since the last struck note:
+    // the voice rests, frozen, until a note strikes. A test note (not negative) strikes
     // at the first sample, after the events there. A buffer of no samples
     // renders nothing, and its events act on the voice at once.
     void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote = -1);
@@ -70,6 +73,8 @@ private:
     };
 
     BlockSettings readSettings() const;
+    int skipToNextNote (const BlockSettings& s, int from, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events,
+                        juce::MidiBufferIterator& nextEvent, std::atomic<int>& lastNoteNumber, int testNote);
     void runTimeline (const BlockSettings& s, int start, int numSamples, juce::MidiBufferIterator& nextEvent,
                       juce::MidiBufferIterator endEvent, std::atomic<int>& lastNoteNumber, int testNote);
     void handleEvent (const BlockSettings& s, const juce::MidiMessageMetadata& event, std::atomic<int>& lastNoteNumber);
@@ -85,6 +90,7 @@ private:
     void computeEnvelope (const BlockSettings& s, int numSamples);
     float retriggerGain() const noexcept;
     void updateRetrigger();
+    void countQuietSamples (int numSamples) noexcept;
 
     const VoiceParameters& parameters;
     double currentSampleRate = 44100.0;
@@ -126,6 +132,14 @@ private:
     int silenceSamplesLeft = 0;
     int silenceLength = 0;
     bool runIsLevelled = false;
+
+    // Rest: output samples below the rest level in a row since the last
+    // struck note, and how many of them (a second's worth) put the voice to
+    // rest. A note struck in the current run starts the count at its sample.
+    int quietSamples = 0;
+    int restLength = 1;
+    int quietFrom = 0;
+    int eventSample = 0;
 
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};

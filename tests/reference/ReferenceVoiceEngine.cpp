@@ -43,6 +43,7 @@ void ReferenceVoiceEngine::prepare (double sampleRate)
     silenceGain = 1.0f;
     silenceStep = 0.0f;
     silenceSamplesLeft = 0;
+    quietSamples = 0;
 
     boostLowPass.reset();
     ReferenceFilterDesign::lowPass (boostLowPass, sampleRate, 120.0f);
@@ -69,6 +70,7 @@ void ReferenceVoiceEngine::restart (int noteNumber)
     noteTime = 0.0f;
     clickTime = 0.0f;
     noteStarted = true;
+    quietSamples = 0;
 }
 
 void ReferenceVoiceEngine::seedRandom (juce::int64 seed)
@@ -139,7 +141,18 @@ void ReferenceVoiceEngine::render (juce::AudioBuffer<float>& buffer, const juce:
         advanceSilence();
         noteTime += sampleStep;
         clickTime += sampleStep;
+        countQuietSample (out);
     }
+}
+
+// A second of output below 2^-25 in a row since the last struck note puts
+// the voice to rest from the next sample on, unless a note's fade is running.
+void ReferenceVoiceEngine::countQuietSample (float out)
+{
+    quietSamples = std::abs (out) < 0x1p-25f ? quietSamples + 1 : 0;
+
+    if (static_cast<double> (quietSamples) >= currentSampleRate && retriggerState == noFade)
+        noteStarted = false;
 }
 
 // Note-ons strike, or slide while another key is held and "slide" is above
@@ -347,6 +360,7 @@ void ReferenceVoiceEngine::strike (int noteNumber, int velocity, std::atomic<int
     slideOffset = 0.0f;
     slideSamplesLeft = 0;
     noteStarted = true;
+    quietSamples = 0;
     pendingVelocityGain = 1.0f - readPlain (parameters.velocity) * (1.0f - static_cast<float> (velocity) / 127.0f);
 
     lastNoteNumber.store (noteNumber, std::memory_order_relaxed);

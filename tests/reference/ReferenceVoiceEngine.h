@@ -23,7 +23,8 @@ public:
     // Restarts the sounding note at the pitch of a note number, without a fade.
     void restart (int noteNumber);
 
-    // False from prepare until the first note: the voice is silent and still.
+    // False from prepare until the first note, and while the voice rests
+    // after a second of silence: the voice is silent and still.
     bool isSounding() const noexcept { return noteStarted; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
     float getPhase() const noexcept { return phase; }
@@ -32,7 +33,9 @@ public:
 
     // Renders every sample of the buffer, writing the same value to every
     // channel. Each event of the list acts at its own sample: before the first
-    // note the output is silent and nothing of the voice advances. A test note
+    // note the output is silent and nothing of the voice advances, and so again
+    // from the sample after the output has stayed below 2^-25 for a second
+    // since the last struck note, until a note strikes. A test note
     // (not negative) strikes at the first sample, after the events there.
     void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events, std::atomic<int>& lastNoteNumber, int testNote = -1);
 
@@ -50,6 +53,7 @@ private:
     void advanceSlide();
     bool hasDiedAway() const;
     void advanceSilence();
+    void countQuietSample (float out);
     float retriggerGain() const noexcept;
     void updateRetrigger();
 
@@ -83,4 +87,5 @@ private:
     float silenceGain = 1.0f;
     float silenceStep = 0.0f;
     int silenceSamplesLeft = 0;
+    int quietSamples = 0;
 };
