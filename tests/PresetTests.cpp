@@ -48,11 +48,11 @@ void choose (juce::ComboBox& box, int id)
     box.setSelectedId (id, juce::sendNotificationSync);
 }
 
-void highlight (HoverPreviewLF& lookAndFeel, const juce::String& text)
+void highlight (HoverPreviewLF& lookAndFeel, const juce::String& text, bool opensSubList = false)
 {
     juce::Image image (juce::Image::ARGB, 130, 24, true);
     juce::Graphics g (image);
-    lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, false, text, {}, nullptr, nullptr);
+    lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, opensSubList, text, {}, nullptr, nullptr);
 }
 } // namespace
 
@@ -574,6 +574,52 @@ TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
     EXPECT_EQ (editor->userPresetBox.getSelectedId(), userSelection);
 }
 
+// The factory box opens on the categories in their order; each holds its
+// presets in table order, and every row appears exactly once.
+TEST (PresetBrowser, FactoryBoxListsEveryPresetUnderItsCategory)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    size_t listed = 0, category = 0;
+
+    for (juce::PopupMenu::MenuItemIterator top (*editor->factoryPresetBox.getRootMenu()); top.next(); ++category)
+    {
+        const auto& item = top.getItem();
+        ASSERT_NE (item.subMenu, nullptr) << item.text;
+        ASSERT_LT (category, factoryCategories.size());
+        EXPECT_EQ (item.text, factoryCategories[category]);
+        int lastRow = -1;
+
+        for (juce::PopupMenu::MenuItemIterator inner (*item.subMenu); inner.next(); ++listed)
+        {
+            const auto row = inner.getItem().itemID - 1;
+            ASSERT_GE (row, 0);
+            EXPECT_GT (row, lastRow) << "table order";
+            EXPECT_EQ (inner.getItem().text, factoryPresets[static_cast<size_t> (row)].name);
+            EXPECT_STREQ (factoryPresets[static_cast<size_t> (row)].category, factoryCategories[category]);
+            lastRow = row;
+        }
+    }
+
+    EXPECT_EQ (listed, factoryPresets.size());
+
+    // A preset inside a category is chosen and previewed like any other; the
+    // category entries themselves preview nothing.
+    choose (editor->factoryPresetBox, 18);
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Lo-Fi 808");
+    EXPECT_EQ (editor->factoryPresetBox.getText(), "Lo-Fi 808");
+
+    auto& preview = *editor->presetPreviewLookAndFeel;
+    harness.processor.testNoteRequested = false;
+    const auto before = parameterValues (harness.processor);
+    highlight (preview, "Dark & Cinematic", true);
+    EXPECT_EQ (parameterValues (harness.processor), before);
+    EXPECT_FALSE (harness.processor.testNoteRequested);
+    highlight (preview, "Horror 808");
+    EXPECT_FLOAT_EQ (harness.processor.darkParam->get(), 0.8f);
+    EXPECT_TRUE (harness.processor.testNoteRequested);
+}
+
 TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
 {
     ProcessorHarness harness;
@@ -590,7 +636,7 @@ TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
 }
 
 // The factory list opened over the window, for a developer to look at: a
-// rounded dark menu, readable entries and the highlight.
+// rounded dark menu, readable categories and the highlight.
 TEST (PresetBrowser, OpenListOverTheWindow)
 {
     if (! TestSupport::hasDisplay())
@@ -603,6 +649,7 @@ TEST (PresetBrowser, OpenListOverTheWindow)
     // The list is taken at once: without a window manager the display never
     // makes this program the foreground one, and an open menu closes itself
     // on its first timer tick when the program is in the background.
+    const auto before = parameterValues (harness.processor);
     editor->factoryPresetBox.showPopup();
     juce::Component* menu = nullptr;
 
@@ -614,7 +661,7 @@ TEST (PresetBrowser, OpenListOverTheWindow)
     }
 
     ASSERT_NE (menu, nullptr);
-    EXPECT_GT (menu->getHeight(), 20 * 14);
+    EXPECT_GT (menu->getHeight(), static_cast<int> (factoryCategories.size()) * 14);
 
     auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
     {
@@ -624,8 +671,9 @@ TEST (PresetBrowser, OpenListOverTheWindow)
     }
     TestSupport::savePicture (picture, "preset-menu");
 
-    // Opening the list highlights its current entry, which the preview applies.
-    EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.8f);
+    // Opening the list highlights the category of its current entry, which
+    // previews nothing.
+    EXPECT_EQ (parameterValues (harness.processor), before);
 
     juce::PopupMenu::dismissAllActiveMenus();
     TestSupport::runPostedCalls();

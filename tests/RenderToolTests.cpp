@@ -1,6 +1,7 @@
 #include "PitchTrack.h"
 #include "ProcessorHarness.h"
 #include "bounce/SampleFile.h"
+#include "presets/FactoryPresets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
@@ -312,6 +313,9 @@ TEST_F (RenderTool, MistakesExitWithCodeTwoAndWriteNothing)
         { { "--sfz", "--sweep", "grit=0,1" }, "--sfz maps one sound's notes" },
         { { "--format", "flac", "--bit-depth", "32f" }, "FLAC holds 16 or 24 bit" },
         { { "--all-factory", "--sweep", "grit=0,1" }, "--sweep compares one sound" },
+        { { "--category", "Clean Sub", "--sweep", "grit=0,1" }, "--sweep compares one sound" },
+        { { "--category", "Jazz" }, "unknown category \"Jazz\"; the categories are \"Long Trap\", \"Drill & Slide\"" },
+        { { "--category", "Clean Sub", "--preset", "Trap 808" }, "choose one of --preset, --category" },
         { { "--set", "grit=0.3", "--sweep", "grit=0,1" }, "grit is given to both --sweep and --set" },
     };
 
@@ -340,12 +344,35 @@ TEST_F (RenderTool, HelpDocumentsEveryOption)
     const auto run = runTool ({ "--help" });
     EXPECT_EQ (run.exitCode, 0);
 
-    for (const auto* option : { "--preset", "--preset-file", "--all-factory", "--set", "--notes", "--midi", "--length",
+    for (const auto* category : factoryCategories)
+        EXPECT_TRUE (run.output.contains (category)) << category;
+
+    for (const auto* option : { "--preset", "--preset-file", "--category", "--all-factory", "--set", "--notes", "--midi", "--length",
                                 "--sample-rate", "--bit-depth", "--seed", "--out", "--block-size", "--sweep", "--format", "--sfz" })
         EXPECT_TRUE (run.output.contains (option)) << option;
 
     EXPECT_TRUE (run.output.contains ("(pamt pspd pcurv glide slide bend")) << "the controls whose sweeps show the pitch";
     EXPECT_TRUE (run.output.contains ("keeps the\nearlier rows")) << "how a run adds to a folder's manifest";
+}
+
+// A category renders each of its presets, in table order, and nothing else.
+TEST_F (RenderTool, CategoryRendersItsPresets)
+{
+    const juce::String category ("Lo-Fi & Crushed");
+    const auto run = runTool ({ "--category", category, "--length", "0.2", "--out", out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    juce::StringArray expected;
+
+    for (const auto& preset : factoryPresets)
+        if (category == preset.category)
+            expected.add (juce::String (preset.name) + " - C1.wav");
+
+    ASSERT_FALSE (expected.isEmpty());
+    EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*.wav").size(), expected.size());
+
+    for (const auto& name : expected)
+        EXPECT_TRUE (out.getChildFile (name).existsAsFile()) << name;
 }
 
 // A FLAC file holds the very samples of the WAV file of the same settings, at

@@ -65,6 +65,7 @@ public:
     void loadUserPresetFile (const juce::String& path);
     bool loadUserPresetByName (const juce::String& name);
     void deleteSelectedUserPreset();
+    void previewPreset (const juce::String& name);
 
     // The repeating test note.
     void startTest();

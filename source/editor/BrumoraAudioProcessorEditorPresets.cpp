@@ -3,10 +3,13 @@
 
 #include "BrumoraAudioProcessorEditor.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetBrowser.h"
 #include "presets/PresetParameters.h"
 
 namespace
 {
+// The preview plays the note of the on-screen keyboard's C3.
+constexpr int previewNote = 72;
 constexpr int noUserPresetId = 1;
 constexpr int firstUserPresetId = 2;
 constexpr int presetSelectionDelayMilliseconds = 50;
@@ -14,12 +17,13 @@ constexpr int presetSelectionDelayMilliseconds = 50;
 
 void BrumoraAudioProcessorEditor::addPresetBrowser()
 {
-    for (size_t row = 0; row < factoryPresets.size(); ++row)
-        factoryPresetBox.addItem (factoryPresets[row].name, static_cast<int> (row) + 1);
-
+    *factoryPresetBox.getRootMenu() = PresetBrowser::factoryMenu();
     factoryPresetBox.setSelectedId (1, juce::dontSendNotification);
 
-    presetPreviewLookAndFeel = std::make_unique<HoverPreviewLF> (*this);
+    presetPreviewLookAndFeel = std::make_unique<HoverPreviewLF> ([this] (const juce::String& entry)
+                                                                 {
+                                                                     previewPreset (entry);
+                                                                 });
     factoryPresetBox.setLookAndFeel (presetPreviewLookAndFeel.get());
     userPresetBox.setLookAndFeel (presetPreviewLookAndFeel.get());
 
@@ -40,6 +44,21 @@ void BrumoraAudioProcessorEditor::addPresetBrowser()
     {
         deleteSelectedUserPreset();
     };
+}
+
+// Factory names first, then the user's files; the label, the stored name and
+// the boxes' selections stay as they are until an entry is chosen.
+void BrumoraAudioProcessorEditor::previewPreset (const juce::String& name)
+{
+    const auto row = findFactoryPreset (name.toRawUTF8());
+
+    if (row >= 0)
+        applyFactoryPreset (row);
+    else
+        loadUserPresetByName (name);
+
+    audioProcessor.lastNoteNumber.store (previewNote, std::memory_order_relaxed);
+    audioProcessor.testNoteRequested.store (true);
 }
 
 // The nineteen values in column order, then the controls follow; the switch

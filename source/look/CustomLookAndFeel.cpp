@@ -104,9 +104,10 @@ void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), boxCorner, 1.0f);
 }
 
-// No ticks, arrows, shortcuts or icons; disabled items look like enabled ones.
+// No ticks, shortcuts or icons; disabled items look like enabled ones. An
+// entry that opens a sub-list (a preset category) ends in a small arrow.
 void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool,
-                                           bool isHighlighted, bool, bool, const juce::String& text,
+                                           bool isHighlighted, bool, bool hasSubMenu, const juce::String& text,
                                            const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     if (isSeparator)
@@ -127,6 +128,15 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     g.setFont (displayFont (14.0f));
     g.setColour (textGrey);
     g.drawFittedText (text, r.getX() + 6, r.getY(), juce::jmax (r.getWidth() - 12, 0), r.getHeight(), juce::Justification::centredLeft, 1, 0.0f);
+
+    if (hasSubMenu)
+    {
+        const auto x0 = static_cast<float> (r.getRight()) - 12.0f;
+        const auto y0 = static_cast<float> (r.getCentreY()) - 4.0f;
+        juce::Path arrow;
+        arrow.addTriangle (x0, y0, x0 + 5.0f, y0 + 4.0f, x0, y0 + 8.0f);
+        g.fillPath (arrow);
+    }
 }
 
 void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox&)

@@ -1,16 +1,7 @@
 #include "HoverPreviewLF.h"
 
-#include "editor/BrumoraAudioProcessorEditor.h"
-#include "presets/FactoryPresets.h"
-
-namespace
-{
-// The preview plays the note of the on-screen keyboard's C3.
-constexpr int previewNote = 72;
-} // namespace
-
-HoverPreviewLF::HoverPreviewLF (BrumoraAudioProcessorEditor& editorToUse)
-    : editor (editorToUse)
+HoverPreviewLF::HoverPreviewLF (std::function<void (const juce::String& entry)> previewToUse)
+    : preview (std::move (previewToUse))
 {
 }
 
@@ -19,7 +10,7 @@ void HoverPreviewLF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
                                         const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
 {
     // Once per newly highlighted entry, not on every repaint of the menu.
-    if (isHighlighted && text != lastHoveredText)
+    if (isHighlighted && ! hasSubMenu && ! isSeparator && text != lastHoveredText)
     {
         preview (text);
         lastHoveredText = text;
@@ -27,19 +18,4 @@ void HoverPreviewLF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
 
     CustomLookAndFeel::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
                                           shortcutKeyText, icon, textColour);
-}
-
-// Factory names first, then the user's files; the label, the stored name and
-// the boxes' selections stay as they are until an entry is chosen.
-void HoverPreviewLF::preview (const juce::String& presetName)
-{
-    const auto row = findFactoryPreset (presetName.toRawUTF8());
-
-    if (row >= 0)
-        editor.applyFactoryPreset (row);
-    else
-        editor.loadUserPresetByName (presetName);
-
-    editor.audioProcessor.lastNoteNumber.store (previewNote, std::memory_order_relaxed);
-    editor.audioProcessor.testNoteRequested.store (true);
 }

@@ -45,6 +45,40 @@ juce::String factoryNames()
 
     return names.joinIntoString (", ");
 }
+
+juce::String categoryNames()
+{
+    juce::StringArray names;
+
+    for (const auto* category : factoryCategories)
+        names.add (juce::String ("\"") + category + "\"");
+
+    return names.joinIntoString (", ");
+}
+
+// The category names for the help, wrapped under the option's description.
+juce::String wrappedCategoryNames()
+{
+    juce::String text, line;
+
+    for (const auto* category : factoryCategories)
+    {
+        const auto item = juce::String ("\"") + category + "\"";
+
+        if (line.isNotEmpty() && line.length() + item.length() > 48)
+        {
+            text << line << ",\n"
+                 << juce::String::repeatedString (" ", 35);
+            line.clear();
+        }
+
+        line << (line.isEmpty() ? "" : ", ") << item;
+    }
+
+    return text + line;
+}
+
+const juce::String oneSource ("choose one of --preset, --category, --preset-file and --all-factory");
 } // namespace
 
 int parseNoteName (const juce::String& text)
@@ -107,7 +141,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         if (option == "--all-factory")
         {
             if (sourceGiven)
-                return fail ("choose one of --preset, --preset-file and --all-factory");
+                return fail (oneSource);
 
             options.source = RenderOptions::Source::allFactory;
             sourceGiven = true;
@@ -128,10 +162,22 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
 
         const auto value = arguments[++i];
 
-        if (option == "--preset" || option == "--preset-file")
+        if (option == "--category")
         {
             if (sourceGiven)
-                return fail ("choose one of --preset, --preset-file and --all-factory");
+                return fail (oneSource);
+
+            if (findFactoryCategory (value.toRawUTF8()) < 0)
+                return fail ("unknown category \"" + value + "\"; the categories are " + categoryNames());
+
+            options.source = RenderOptions::Source::factoryCategory;
+            options.presetName = value;
+            sourceGiven = true;
+        }
+        else if (option == "--preset" || option == "--preset-file")
+        {
+            if (sourceGiven)
+                return fail (oneSource);
 
             sourceGiven = true;
 
@@ -300,8 +346,8 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
 
     if (options.sweepId.isNotEmpty())
     {
-        if (options.source == RenderOptions::Source::allFactory)
-            return fail ("--sweep compares one sound; choose --preset or --preset-file instead of --all-factory");
+        if (options.source == RenderOptions::Source::allFactory || options.source == RenderOptions::Source::factoryCategory)
+            return fail ("--sweep compares one sound; choose --preset or --preset-file instead of a whole bank");
 
         if (options.notes.size() > 1)
             return fail ("--sweep plays one note; give a single note to --notes");
@@ -329,6 +375,9 @@ Usage: brumora-render [sound] [what to play] [format] [--out FOLDER]
 Sound (one of; the default settings when none is given):
   --preset NAME        a factory preset by its exact name     --preset "Trap 808"
   --preset-file PATH   a user preset file saved by the plug-in --preset-file "My Bass.xml"
+  --category NAME      the factory presets of one category, in table order
+                                                              --category "Clean Sub"
+                       categories: {categories}
   --all-factory        every factory preset, one after another
   --set ID=VALUE       a parameter's plain value, applied after the preset;
                        repeatable                             --set grit=0.4 --set gain=1.2
@@ -374,5 +423,6 @@ alike: a run into a folder that already has them keeps the
 earlier rows whose files are still there and adds its own (a file written
 again gets one row, the new one). Mistakes in the command exit with code 2.
 )")
-        .replace ("{pitch controls}", pitchControls.joinIntoString (" "));
+        .replace ("{pitch controls}", pitchControls.joinIntoString (" "))
+        .replace ("{categories}", wrappedCategoryNames());
 }

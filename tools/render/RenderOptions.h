@@ -15,11 +15,12 @@ struct RenderOptions
         defaults,
         factoryPreset,
         presetFile,
-        allFactory
+        allFactory,
+        factoryCategory
     };
 
     Source source = Source::defaults;
-    juce::String presetName;
+    juce::String presetName; // a factory preset's, or the category's with factoryCategory
     juce::File presetFile;
     juce::StringPairArray parameterValues; // identifier -> plain value, in the order given
     juce::StringArray parameterOrder;

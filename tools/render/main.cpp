@@ -49,6 +49,17 @@ std::vector<Sound> soundsFor (const RenderOptions& options, juce::String& error)
             return sounds;
         }
 
+        case RenderOptions::Source::factoryCategory:
+        {
+            std::vector<Sound> sounds;
+
+            for (size_t row = 0; row < factoryPresets.size(); ++row)
+                if (options.presetName == factoryPresets[row].category)
+                    sounds.push_back ({ factoryPresets[row].name, static_cast<int> (row), nullptr });
+
+            return sounds;
+        }
+
         case RenderOptions::Source::presetFile:
         {
             std::shared_ptr<juce::XmlElement> preset = PresetParameters::readUserPresetFile (options.presetFile);
