@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bounce/RenderSettings.h"
 #include "bounce/SampleFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -8,7 +9,7 @@
 
 // What one run of the renderer was asked to do, checked before anything is
 // rendered or written.
-struct RenderOptions
+struct RenderOptions : RenderSettings
 {
     enum class Source
     {
@@ -22,8 +23,6 @@ struct RenderOptions
     Source source = Source::defaults;
     juce::String presetName; // a factory preset's, or the category's with factoryCategory
     juce::File presetFile;
-    juce::StringPairArray parameterValues; // identifier -> plain value, in the order given
-    juce::StringArray parameterOrder;
 
     // One parameter played at two to four values, everything else as above:
     // a sound per value and a picture comparing them.
@@ -33,14 +32,10 @@ struct RenderOptions
     juce::Array<int> notes;
     juce::File midiFile;
 
-    double lengthSeconds = 3.0;
-    double sampleRate = 48000.0;
-    int blockSize = 512;
     int bitDepth = 24;
     bool floatingPoint = false;
     SampleFile::Format format = SampleFile::Format::wav;
     bool sfz = false; // an SFZ instrument of each sound's one-shots
-    juce::int64 seed = 808;
     juce::File outputFolder;
     bool showHelp = false;
 };

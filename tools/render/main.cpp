@@ -4,9 +4,10 @@
 #include "PitchTrack.h"
 #include "RenderOptions.h"
 #include "RenderOutput.h"
-#include "Renderer.h"
 #include "SfzFile.h"
 #include "SweepPicture.h"
+
+#include "bounce/Renderer.h"
 
 #include "editor/ReadoutText.h"
 #include "presets/FactoryPresets.h"
@@ -34,17 +35,17 @@ std::vector<Sound> soundsFor (const RenderOptions& options, juce::String& error)
     switch (options.source)
     {
         case RenderOptions::Source::defaults:
-            return { Sound { "Default", -1, nullptr } };
+            return { Sound { "Default", -1, nullptr, {} } };
 
         case RenderOptions::Source::factoryPreset:
-            return { Sound { options.presetName, findFactoryPreset (options.presetName.toRawUTF8()), nullptr } };
+            return { Sound { options.presetName, findFactoryPreset (options.presetName.toRawUTF8()), nullptr, {} } };
 
         case RenderOptions::Source::allFactory:
         {
             std::vector<Sound> sounds;
 
             for (size_t row = 0; row < factoryPresets.size(); ++row)
-                sounds.push_back ({ factoryPresets[row].name, static_cast<int> (row), nullptr });
+                sounds.push_back ({ factoryPresets[row].name, static_cast<int> (row), nullptr, {} });
 
             return sounds;
         }
@@ -70,7 +71,7 @@ std::vector<Sound> soundsFor (const RenderOptions& options, juce::String& error)
                 return {};
             }
 
-            return { Sound { options.presetFile.getFileNameWithoutExtension(), -1, preset } };
+            return { Sound { options.presetFile.getFileNameWithoutExtension(), -1, preset, {} } };
         }
     }
 

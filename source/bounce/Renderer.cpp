@@ -13,10 +13,39 @@ void fadeOut (juce::AudioBuffer<float>& buffer, double sampleRate)
     const auto length = juce::jmin (buffer.getNumSamples(), static_cast<int> (fadeSeconds * sampleRate));
     buffer.applyGainRamp (buffer.getNumSamples() - length, length, 1.0f, 0.0f);
 }
+// Gives a parameter a plain value exactly: a value that is already there stays
+// untouched, and where the normalised round trip would move the value by a
+// rounding step, the neighbouring normalised values are tried, so a copied
+// sound plays sample for sample like its original.
+void setPlainValue (juce::RangedAudioParameter& parameter, float plain)
+{
+    if (Renderer::plainValue (parameter) == plain)
+        return;
+
+    const auto normalised = parameter.convertTo0to1 (plain);
+    auto chosen = normalised;
+
+    for (auto candidate : { normalised, std::nextafter (normalised, 2.0f), std::nextafter (normalised, -1.0f) })
+        if (parameter.convertFrom0to1 (candidate) == plain)
+        {
+            chosen = candidate;
+            break;
+        }
+
+    parameter.setValueNotifyingHost (chosen);
+}
 } // namespace
 
-Renderer::Renderer (const RenderOptions& optionsToUse)
-    : options (optionsToUse)
+float Renderer::plainValue (const juce::RangedAudioParameter& parameter)
+{
+    if (const auto* real = dynamic_cast<const juce::AudioParameterFloat*> (&parameter))
+        return real->get();
+
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+Renderer::Renderer (const RenderSettings& settingsToUse, std::function<bool (double)> keepGoingToUse)
+    : options (settingsToUse), keepGoing (std::move (keepGoingToUse))
 {
 }
 
@@ -32,6 +61,10 @@ std::unique_ptr<BrumoraAudioProcessor> Renderer::createProcessor (const Sound& s
         PresetParameters::applyFactoryPreset (*processor, sound.factoryRow);
     else if (sound.preset != nullptr)
         PresetParameters::applyUserPreset (*processor, *sound.preset);
+
+    for (const auto& [id, value] : sound.values)
+        if (auto* parameter = processor->findParameter (id))
+            setPlainValue (*parameter, value);
 
     for (const auto& id : options.parameterOrder)
         for (auto* parameter : processor->getParameters())
@@ -106,7 +139,7 @@ juce::AudioBuffer<float> Renderer::render (BrumoraAudioProcessor& processor, con
         result.copyFrom (0, written, block, 0, 0, kept);
         written += kept;
 
-        if (stopAt >= 0)
+        if (stopAt >= 0 || (keepGoing && ! keepGoing (static_cast<double> (written) / maxSamples)))
             break;
     }
 

@@ -1,0 +1,141 @@
+#include "BounceEngine.h"
+
+#include "Renderer.h"
+
+#include "processor/BrumoraAudioProcessor.h"
+
+namespace
+{
+constexpr double usualSampleRate = 48000.0;
+} // namespace
+
+BounceEngine::BounceEngine()
+    : juce::Thread ("Brumora bounce")
+{
+    ended.signal();
+}
+
+BounceEngine::~BounceEngine()
+{
+    // The render checks after every block, so a closing window waits a block at most.
+    stopThread (10000);
+}
+
+BounceEngine::Request BounceEngine::requestFor (const BrumoraAudioProcessor& processor, int note)
+{
+    Request request;
+    const auto name = processor.getCurrentPresetName();
+    request.soundName = name.trim().isNotEmpty() ? name : juce::String ("Default");
+    request.note = juce::jlimit (0, 127, note);
+
+    const auto rate = processor.getSampleRate();
+    request.sampleRate = std::isfinite (rate) && rate >= 8000.0 && rate <= 384000.0 ? rate : usualSampleRate;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            request.values.emplace_back (ranged->getParameterID(), Renderer::plainValue (*ranged));
+
+    return request;
+}
+
+juce::String BounceEngine::fileNameFor (const Request& request)
+{
+    return SampleFile::fileNamePart (request.soundName) + " - " + juce::MidiMessage::getMidiNoteName (request.note, true, true, 3)
+           + SampleFile::extension (request.format);
+}
+
+bool BounceEngine::start (Request newRequest)
+{
+    if (status.load() == Status::rendering || isThreadRunning())
+        return false;
+
+    request = std::move (newRequest);
+    progress = 0.0f;
+    status = Status::rendering;
+    ended.reset();
+
+    if (! startThread (juce::Thread::Priority::low))
+    {
+        finish (Status::failed, {}, "Could not start the bounce", {});
+        return false;
+    }
+
+    return true;
+}
+
+juce::File BounceEngine::getFile() const
+{
+    const juce::ScopedLock lock (resultLock);
+    return resultFile;
+}
+
+juce::String BounceEngine::getError() const
+{
+    const juce::ScopedLock lock (resultLock);
+    return resultError;
+}
+
+juce::AudioBuffer<float> BounceEngine::getAudio() const
+{
+    const juce::ScopedLock lock (resultLock);
+    return resultAudio;
+}
+
+bool BounceEngine::waitUntilDone (int milliseconds) const
+{
+    return ended.wait (milliseconds);
+}
+
+void BounceEngine::run()
+{
+    RenderSettings settings;
+    settings.sampleRate = request.sampleRate;
+    settings.lengthSeconds = lengthLimitSeconds;
+
+    const Renderer renderer (settings, [this] (double share)
+                             {
+                                 progress = static_cast<float> (share);
+                                 return ! threadShouldExit();
+                             });
+
+    const Sound sound { request.soundName, -1, nullptr, request.values };
+    auto audio = renderer.renderNote (sound, request.note);
+
+    if (threadShouldExit())
+    {
+        finish (Status::failed, {}, "Bounce stopped", {});
+        return;
+    }
+
+    const auto target = request.folder.getChildFile (fileNameFor (request));
+
+    if (request.folder == juce::File() || ! request.folder.createDirectory())
+    {
+        finish (Status::failed, {}, "Cannot make the folder " + request.folder.getFullPathName(), {});
+        return;
+    }
+
+    if (! SampleFile::write (target, audio, request.sampleRate, request.format, request.bitDepth, request.note))
+    {
+        finish (Status::failed, {}, "Cannot write " + target.getFullPathName() + " (disk full or read-only?)", {});
+        return;
+    }
+
+    progress = 1.0f;
+    finish (Status::done, target, {}, std::move (audio));
+}
+
+void BounceEngine::finish (Status result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio)
+{
+    {
+        const juce::ScopedLock lock (resultLock);
+        resultFile = file;
+        resultError = error;
+
+        if (result == Status::done)
+            resultAudio = std::move (audio);
+    }
+
+    status = result;
+    ended.signal();
+}

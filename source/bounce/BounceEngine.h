@@ -1,0 +1,85 @@
+#pragma once
+
+#include "SampleFile.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class BrumoraAudioProcessor;
+
+// Bounces the window's sound to a sample file: every parameter as it is at the
+// press, one host note, rendered the renderer's way on a background thread
+// through an engine instance of its own. The playing processor is only read,
+// once, on the message thread, so its audio never waits on a bounce.
+class BounceEngine : private juce::Thread
+{
+public:
+    // What to bounce, taken from a processor on the message thread.
+    struct Request
+    {
+        juce::String soundName = "Default";
+        std::vector<std::pair<juce::String, float>> values; // plain, by parameter id
+        int note = 36;                                      // a host note, C1 = 36
+        double sampleRate = 48000.0;
+        SampleFile::Format format = SampleFile::Format::wav;
+        int bitDepth = 24;
+        juce::File folder;
+    };
+
+    enum class Status
+    {
+        idle,
+        rendering,
+        done,
+        failed
+    };
+
+    // Every bounce ends at this length if its tail has not yet died away.
+    static constexpr double lengthLimitSeconds = 10.0;
+
+    BounceEngine();
+    ~BounceEngine() override;
+
+    // The sound a processor plays now, at a host note and the processor's rate
+    // (48 kHz before a host has set one).
+    static Request requestFor (const BrumoraAudioProcessor& processor, int note);
+
+    // "<preset> - <note>.wav" (or .flac), note 60 named C3 as the renderer names it.
+    static juce::String fileNameFor (const Request& request);
+
+    // Starts a bounce into the request's folder (made when missing); false
+    // while one is still running.
+    bool start (Request request);
+
+    Status getStatus() const noexcept { return status.load(); }
+
+    // The share of the length limit rendered so far, 0 to 1.
+    float getProgress() const noexcept { return progress.load(); }
+
+    // The last bounce's file, or why it failed.
+    juce::File getFile() const;
+    juce::String getError() const;
+
+    // The last bounce's audio, for the waveform; empty until one is done.
+    juce::AudioBuffer<float> getAudio() const;
+
+    // Waits until the running bounce has ended; false on timeout.
+    bool waitUntilDone (int milliseconds) const;
+
+private:
+    void run() override;
+    void finish (Status result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio);
+
+    Request request;
+    std::atomic<Status> status { Status::idle };
+    std::atomic<float> progress { 0.0f };
+    juce::WaitableEvent ended { true };
+
+    mutable juce::CriticalSection resultLock;
+    juce::File resultFile;
+    juce::String resultError;
+    juce::AudioBuffer<float> resultAudio;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BounceEngine)
+};
