@@ -56,7 +56,7 @@ std::vector<Sound> soundsFor (const RenderOptions& options, juce::String& error)
 
             for (size_t row = 0; row < factoryPresets.size(); ++row)
                 if (options.presetName == factoryPresets[row].category)
-                    sounds.push_back ({ factoryPresets[row].name, static_cast<int> (row), nullptr });
+                    sounds.push_back ({ factoryPresets[row].name, static_cast<int> (row), nullptr, {} });
 
             return sounds;
         }
