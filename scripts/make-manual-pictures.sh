@@ -34,6 +34,18 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$pictures"
 stale=()
 
+# A freshly drawn picture: compared with the committed one, or put in its place.
+keep() {
+    local drawn=$1 name=$2
+    if $check; then
+        cmp -s "$drawn" "$pictures/$name" || stale+=("$name")
+        echo "pictures: checked $name"
+    else
+        cp "$drawn" "$pictures/$name"
+        echo "pictures: wrote $name"
+    fi
+}
+
 # One control at a few settings, one note (or the slide line) from the default sound.
 sweep() {
     local id=$1
@@ -43,13 +55,20 @@ sweep() {
         exit 1
     }
     local name=${id%%=*}.png
-    if $check; then
-        cmp -s "$work/$id/$name" "$pictures/$name" || stale+=("$name")
-        echo "pictures: checked $name"
-    else
-        cp "$work/$id/$name" "$pictures/$name"
-        echo "pictures: wrote $name"
-    fi
+    keep "$work/$id/$name" "$name"
+}
+
+# One category of the factory library, every preset on F1, as the overview
+# of a rendered folder shows it: library-<category>.png.
+category() {
+    local category=$1
+    local slug
+    slug=$(echo "$category" | tr 'A-Z' 'a-z' | sed -e 's/&/and/g' -e 's/[^a-z0-9]\+/-/g')
+    "$render" --category "$category" --notes F1 --length 2 --out "$work/library-$slug" >/dev/null 2>&1 || {
+        echo "make-manual-pictures: brumora-render failed for the category $category" >&2
+        exit 1
+    }
+    keep "$work/library-$slug/overview.png" "library-$slug.png"
 }
 
 slides=assets/demo/808-slides.mid
@@ -79,6 +98,16 @@ sweep dark=0,0.1,1
 sweep harm=0,0.5,1
 sweep glide=0,0.05,0.5
 sweep crush=0,0.5,1
+
+# The categories as the renderer's help lists them, from the factory table.
+mapfile -t categories < <("$render" --help | sed -n '/categories:/,/--all-factory/p' | grep -o '"[^"]*"' | tr -d '"')
+if ((${#categories[@]} == 0)); then
+    echo "make-manual-pictures: brumora-render --help lists no categories" >&2
+    exit 1
+fi
+for name in "${categories[@]}"; do
+    category "$name"
+done
 
 if $window; then
     capture="$build_dir/tests/pictures/editor.png"
