@@ -2,7 +2,7 @@
 # Sets up and builds only what the plug-ins and the renderer need, installs
 # the plug-ins for the current user, plays a self-check note, and renders a
 # demo into out/: an 808 pattern and a line with slides and a bend with the
-# default sound, and a pack of every factory preset.
+# default sound, and a pack of the whole factory library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +26,9 @@ echo "run: rendering the demo pattern and the slide line into out/demo"
 "$build_dir/brumora-render" --midi assets/demo/808-pattern.mid --out out/demo
 "$build_dir/brumora-render" --midi assets/demo/808-slides.mid --set slide=0.12 --out out/demo
 
-echo "run: rendering every factory preset at C1, F1 and G1 into out/pack"
+# A fresh folder, so a preset renamed or removed since the last run leaves no file behind.
+echo "run: rendering the whole factory library at C1, F1 and G1 into a fresh out/pack"
+rm -rf out/pack
 "$build_dir/brumora-render" --all-factory --notes C1,F1,G1 --out out/pack
 
 echo "run: demo pattern $(realpath "out/demo/Default - 808-pattern.wav")"
