@@ -96,7 +96,7 @@ const FactoryPreset rows[] {
     { "Dusty Crush",       "Lo-Fi & Crushed",   1.2f, 0.6f, 0.72f, 1.0f, 0.3f, 0.2f, 0, 0, 0.01f, 0.25f, 0.6f, 0.6f, 0.55f, 0.2f, 0.5f, 0.9f, 0.5f, 0.05f, 0.0f },
     { "Grainy Sub",        "Lo-Fi & Crushed",   2.0f, 0.4f, 0.25f, 1.0f, 0.25f, 0.2f, 0, 0, 0.01f, 0.4f, 0.9f, 2.0f, 0.3f, 0.0f, 0.1f, 0.2f, 0.35f, 0.05f, 0.0f },
     { "Broken Radio",      "Lo-Fi & Crushed",   0.6f, 0.2f, 1.0f, 1.0f, 0.4f, 0.2f, 0, 2, 0.01f, 0.3f, 0.8f, 1.0f, 0.45f, 0.3f, 0.8f, 0.6f, 0.8f, 0.05f, 0.4f },
-    { "Low Bit Knock",     "Lo-Fi & Crushed",   1.0f, 1.0f, 0.94f, 1.0f, 0.5f, 0.1f, 0, 1, 0.01f, 0.15f, 0.5f, 0.3f, 0.6f, 0.7f, 0.4f, 0.2f, 1.0f, 0.0f, 0.0f },
+    { "Max Crush Rumble",  "Lo-Fi & Crushed",   1.0f, 1.0f, 0.94f, 1.0f, 0.5f, 0.1f, 0, 1, 0.01f, 0.15f, 0.5f, 0.3f, 0.6f, 0.7f, 0.4f, 0.2f, 1.0f, 0.0f, 0.0f },
     { "Crunchy Bits",      "Lo-Fi & Crushed",   0.8f, 0.6f, 1.3f, 1.0f, 0.35f, 0.2f, 0, 2, 0.01f, 0.2f, 0.5f, 1.0f, 0.6f, 0.4f, 0.3f, 0.0f, 0.45f, 0.05f, 0.8f },
     { "Dark Rumble",       "Dark & Cinematic",  2.0f, 0.8f, 0.19f, 1.0f, 0.3f, 0.4f, 1, 0, 0.03f, 0.8f, 1.0f, 3.0f, 0.15f, 0.1f, 0.1f, 0.9f, 0.1f, 0.1f, 0.0f },
     { "Cinematic Boom",    "Dark & Cinematic",  1.6f, 1.2f, 0.35f, 1.0f, 0.8f, 0.6f, 1, 1, 0.01f, 0.6f, 0.9f, 3.0f, 0.1f, 0.8f, 0.3f, 0.6f, 0.1f, 0.05f, 0.0f },
