@@ -63,6 +63,34 @@ void renderPlugin (benchmark::State& state, const Settings& settings)
     reportPerSample (state, blockSize);
 }
 
+// An instance 30 seconds after its last note, as on a track that plays only
+// now and then: the voice has gone quiet and rests, so a block costs only the
+// frame around it.
+void Engine_AtRest (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    BrumoraAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, noteNumber, static_cast<juce::uint8> (100)), 0);
+
+    for (juce::int64 done = 0; done < 30 * sampleRate; done += blockSize)
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportPerSample (state, blockSize);
+}
+
 void renderReference (benchmark::State& state, const Settings& settings)
 {
     constexpr int blockSize = 512;
@@ -111,6 +139,7 @@ void Reference_EveryStageOn (benchmark::State& state) { renderReference (state, 
 
 BENCHMARK (Engine_Defaults)->Arg (512)->Arg (32);
 BENCHMARK (Engine_EveryStageOn)->Arg (512)->Arg (32);
+BENCHMARK (Engine_AtRest)->Arg (512);
 BENCHMARK (EngineAvx2Math_Defaults)->Arg (512);
 BENCHMARK (EngineAvx2Math_EveryStageOn)->Arg (512);
 BENCHMARK (EnginePerValueMath_Defaults)->Arg (512);

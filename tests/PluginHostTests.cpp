@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #if JUCE_LINUX
     #include <X11/Xlib.h>
@@ -479,6 +480,71 @@ TEST_P (PluginHost, TuningMovesTheNotes)
         const auto out = playBlocks (*loaded.instance, blocksWith (24000, { { 0, juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)) } }));
         EXPECT_NEAR (pitchOf (out, 4800, 19200) / hostNoteFrequency (36, c.transpose + c.fine / 100.0), 1.0, 0.002);
     }
+}
+
+// The shared reference render of a note, a rest of some seconds and a note
+// that wakes the voice, played through the plug-in as a host plays it and
+// matched bit for bit.
+TEST_P (PluginHost, RestsAndWakesAsTheReferenceRender)
+{
+    if (GetParam() != Format::vst3)
+        GTEST_SKIP() << "the rest is checked through the VST3 host";
+
+    const auto folder = juce::File (BRUMORA_TEST_DATA_DIR).getChildFile ("engine");
+    const auto scenario = juce::JSON::parse (folder.getChildFile ("manifest.json"))["scenarios"]["rest_then_note"];
+    ASSERT_TRUE (scenario.isObject());
+    ASSERT_EQ (static_cast<double> (scenario["sampleRate"]), 48000.0);
+    ASSERT_EQ (static_cast<int> (scenario["blockSize"]), 512);
+
+    juce::MemoryBlock data;
+    ASSERT_TRUE (folder.getChildFile (scenario["file"].toString()).loadFileAsData (data));
+    std::vector<float> expected (data.getSize() / sizeof (float));
+    std::memcpy (expected.data(), data.getData(), expected.size() * sizeof (float));
+    ASSERT_EQ (expected.size(), static_cast<size_t> (static_cast<int> (scenario["numSamples"])));
+
+    auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+    const auto& parameters = loaded.instance->getParameters();
+
+    // Each value as the plug-in reads it from its text, the way a host sets it.
+    for (const auto& p : scenario["params"].getDynamicObject()->getProperties())
+    {
+        const auto* named = std::find_if (std::begin (expectedParameters), std::end (expectedParameters), [&p] (const ExpectedParameter& e)
+                                          {
+                                              return p.name.toString() == e.id;
+                                          });
+        ASSERT_NE (named, std::end (expectedParameters)) << p.name.toString();
+        auto* parameter = const_cast<juce::AudioProcessorParameter*> (findByName (parameters, named->name));
+        ASSERT_NE (parameter, nullptr) << named->name;
+        parameter->setValueNotifyingHost (parameter->getValueForText (p.value.toString()));
+    }
+
+    std::vector<HostBlock> blocks;
+
+    for (int done = 0; done < static_cast<int> (expected.size()); done += 512)
+    {
+        HostBlock block { juce::jmin (512, static_cast<int> (expected.size()) - done), {} };
+
+        for (const auto& e : *scenario["events"].getArray())
+        {
+            const auto position = static_cast<int> (e[0]) - done;
+            const auto note = static_cast<int> (e[2]);
+            const auto velocity = static_cast<juce::uint8> (static_cast<int> (e[3]));
+
+            if (position >= 0 && position < block.numSamples)
+                block.events.emplace_back (position, e[1].toString() == "on" ? juce::MidiMessage::noteOn (1, note, velocity) : juce::MidiMessage::noteOff (1, note, velocity));
+        }
+
+        blocks.push_back (block);
+    }
+
+    const auto out = playBlocks (*loaded.instance, blocks);
+    ASSERT_EQ (out.size(), expected.size());
+    const auto first = std::mismatch (out.begin(), out.end(), expected.begin(), [] (float a, float b)
+                                      {
+                                          return std::memcmp (&a, &b, sizeof (float)) == 0;
+                                      });
+    EXPECT_EQ (first.first - out.begin(), static_cast<std::ptrdiff_t> (out.size())) << "first differing sample";
 }
 
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
