@@ -130,6 +130,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     addKeyboard();
 
     addSizeMenu();
+    addAndMakeVisible (bounceTile);
 
     updateControlsFromParameters();
     refreshUserPresetList();
@@ -408,6 +409,7 @@ void BrumoraAudioProcessorEditor::layOutControls()
     versionText.setBounds (85, 699, 400, 30);
     sizeCaption.setBounds (930, 704, 50, 20);
     sizeBox.setBounds (985, 704, 85, 20);
+    bounceTile.setBounds (440, 702, 440, 24);
 }
 
 void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BounceTile.h"
 #include "WindowContent.h"
 #include "look/AnimatedBar.h"
 #include "look/BarSlider.h"
@@ -132,6 +133,7 @@ public:
     juce::ComboBox sizeBox;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
+    BounceTile bounceTile { audioProcessor };
     AnimatedBar animatedBar;
     ScopeComponent scopeComponent;
     EnvelopeVisualizerComponent envelopeView;
