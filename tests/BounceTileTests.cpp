@@ -166,14 +166,22 @@ TEST (BounceTile, ClickOffersSaveAsShowFolderKeyAndFormat)
 // be written says why on the tile and drags nothing.
 TEST (BounceTile, ShowsProgressAndErrors)
 {
+    // Every bounce waits between its blocks until released; the hold outlives
+    // the window, so no bounce is running when it goes.
+    struct Hold
+    {
+        juce::WaitableEvent released { true };
+        Hold()
+        {
+            BounceEngine::blockSeam = [this]
+            {
+                released.wait (10000);
+            };
+        }
+        ~Hold() { BounceEngine::blockSeam = nullptr; }
+    } hold;
+
     TileInWindow window;
-    for (const auto* id : { "sust", "decay" })
-        window.harness.set (id, 4.0f);
-
-    window.harness.set ("fade", 0.0f); // held until the length limit
-    window.harness.processor.prepareToPlay (192000.0, 512);
-    window.harness.processor.setRateAndBufferSizeDetails (192000.0, 512);
-
     window.press();
     window.drag();
     ASSERT_TRUE (runUntil ([&]
@@ -181,6 +189,7 @@ TEST (BounceTile, ShowsProgressAndErrors)
                                return window.tile.isShowingProgress();
                            }));
     EXPECT_TRUE (window.tile.getStatusText().startsWith ("Bouncing ")) << window.tile.getStatusText();
+    hold.released.signal();
     ASSERT_TRUE (runUntil ([&]
                            {
                                return ! window.dragged.isEmpty();

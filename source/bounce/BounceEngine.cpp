@@ -95,6 +95,10 @@ void BounceEngine::run()
     const Renderer renderer (settings, [this] (double share)
                              {
                                  progress = static_cast<float> (share);
+
+                                 if (blockSeam)
+                                     blockSeam();
+
                                  return ! threadShouldExit();
                              });
 
