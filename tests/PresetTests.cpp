@@ -4,6 +4,7 @@
 #include "editor/BrumoraAudioProcessorEditor.h"
 #include "platform/PresetFolder.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetBrowser.h"
 #include "presets/PresetParameters.h"
 
 #include <gtest/gtest.h>
@@ -618,6 +619,110 @@ TEST (PresetBrowser, FactoryBoxListsEveryPresetUnderItsCategory)
     highlight (preview, "Horror 808");
     EXPECT_FLOAT_EQ (harness.processor.darkParam->get(), 0.8f);
     EXPECT_TRUE (harness.processor.testNoteRequested);
+}
+
+// The browsing order is the factory table, then the user's presets; steps
+// wrap at both ends and pass over files listed without a name.
+TEST (PresetBrowser, StepsThroughFactoryThenUserPresetsAndWraps)
+{
+    PresetBrowser browser;
+    browser.setUserPresets ({ "Mine", "", "Yours" });
+    const auto factory = static_cast<int> (factoryPresets.size());
+    const auto last = factory + 2;
+
+    struct Case
+    {
+        const char* what;
+        int from, direction, expected;
+    };
+
+    const Case cases[] = {
+        { "nothing loaded, next", -1, 1, 0 },
+        { "nothing loaded, previous", -1, -1, last },
+        { "along the factory rows", 4, 1, 5 },
+        { "last factory row to the first user preset", factory - 1, 1, factory },
+        { "first user preset back to the factory rows", factory, -1, factory - 1 },
+        { "over the nameless file", factory, 1, last },
+        { "back over the nameless file", last, -1, factory },
+        { "wraps forward", last, 1, 0 },
+        { "wraps backward", 0, -1, last },
+        { "a position past the end counts as none", last + 5, 1, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (browser.step (c.from, c.direction), c.expected);
+    }
+
+    EXPECT_EQ (browser.positionOf ("Trap 808"), 4);
+    EXPECT_EQ (browser.positionOf ("Yours"), last);
+    EXPECT_EQ (browser.positionOf ("Nobody's"), -1);
+    EXPECT_EQ (browser.nameAt (factory), "Mine");
+    EXPECT_TRUE (browser.isFactory (factory - 1));
+    EXPECT_FALSE (browser.isFactory (factory));
+
+    PresetBrowser onlyFactory;
+    EXPECT_EQ (onlyFactory.step (factory - 1, 1), 0);
+    EXPECT_EQ (onlyFactory.step (0, -1), factory - 1);
+}
+
+// The arrows load the next or previous preset as choosing it does; the name
+// carries a mark while the sound differs from the preset last loaded.
+TEST (PresetBrowser, ArrowsStepAndTheNameMarksAChangedSound)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    editor->presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->saveUserPreset());
+    TestSupport::runMessageLoopFor (120);
+    const auto lastFactory = juce::String (factoryPresets[factoryPresets.size() - 1].name);
+
+    editor->nextPresetButton.triggerClick();
+    TestSupport::runPostedCalls();
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Brumora 808") << "Mine is the last preset: the next wraps";
+    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
+
+    editor->previousPresetButton.triggerClick();
+    TestSupport::runPostedCalls();
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
+    EXPECT_EQ (editor->userPresetBox.getText(), "Mine");
+    editor->previousPresetButton.triggerClick();
+    TestSupport::runPostedCalls();
+    EXPECT_EQ (editor->currentPresetLabel.getText(), lastFactory);
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), lastFactory);
+    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+
+    struct Case
+    {
+        const char* id;
+        float value;
+        bool marked;
+    };
+
+    // In order: each row starts from what the one before left.
+    const Case cases[] = {
+        { "slide", 0.5f, false }, // playing settings are not the sound
+        { "fine", 20.0f, false },
+        { "grit", 0.77f, true },
+        { "grit", factoryPresets[factoryPresets.size() - 1].grit, false }, // back to the preset's value
+        { "spdOn", 1.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
+        harness.set (c.id, c.value);
+        editor->readPublishedValues();
+        EXPECT_EQ (editor->currentPresetLabel.getText(), c.marked ? lastFactory + " *" : lastFactory);
+    }
+
+    // Saving names the sound as it is now, which clears the mark.
+    editor->presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->saveUserPreset());
+    editor->showPresetName ("Mine");
+    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
+    TestSupport::runMessageLoopFor (120);
 }
 
 TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)

@@ -283,7 +283,7 @@ void BrumoraAudioProcessorEditor::setFocusOrder()
         &saturationChoice.box, &pitchCurveChoice.box,
         &attackKnob.slider, &decayKnob.slider, &sustainKnob.slider, &releaseKnob.slider,
         &punchKnob.slider, &darkKnob.slider, &harmonicsKnob.slider, &glideKnob.slider, &crushKnob.slider,
-        &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
+        &previousPresetButton, &nextPresetButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
         &testButton, &abortButton, keyboardComponent.get(), &sizeBox
     };
 
@@ -374,7 +374,9 @@ void BrumoraAudioProcessorEditor::layOutControls()
 
     settingsLabel.setBounds (760, 82, 100, 20);
     currentPresetCaption.setBounds (760, 100, 150, 20);
-    currentPresetLabel.setBounds (760, 110, 120, 40);
+    currentPresetLabel.setBounds (760, 110, 114, 40);
+    previousPresetButton.setBounds (876, 122, 12, 16);
+    nextPresetButton.setBounds (893, 122, 12, 16);
     testButton.setBounds (910, 100, 130, 40);
     abortButton.setBounds (1047, 100, 130, 40);
     testCaption.setBounds (910, 147, 267, 12);
@@ -682,6 +684,7 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
         scopeComponent.pushSamples (publishedSamples.data(), read);
 
     showHostNotes();
+    showModifiedMark();
 
     if (! bridge.takeNewReadouts())
         return;
@@ -733,7 +736,8 @@ void BrumoraAudioProcessorEditor::setPolarityDisplay (bool positive)
 
 void BrumoraAudioProcessorEditor::showPresetName (const juce::String& name)
 {
-    currentPresetLabel.setText (name, juce::dontSendNotification);
+    shownPresetName = name;
+    showModifiedMark();
     audioProcessor.setDisplayedPresetName (name);
 }
 

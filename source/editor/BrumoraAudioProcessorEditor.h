@@ -9,6 +9,7 @@
 #include "look/HoverPreviewLF.h"
 #include "look/RoundedMidiKeyboardComponent.h"
 #include "look/ScopeComponent.h"
+#include "presets/PresetBrowser.h"
 #include "processor/BrumoraAudioProcessor.h"
 
 #include <bitset>
@@ -68,6 +69,10 @@ public:
     void deleteSelectedUserPreset();
     void previewPreset (const juce::String& name);
 
+    // Loads the preset one step along the browsing order (+1 or -1), as
+    // choosing it in its box does.
+    void stepPreset (int direction);
+
     // The repeating test note.
     void startTest();
     void stopTest();
@@ -122,6 +127,8 @@ public:
     juce::TextButton testButton, abortButton;
     juce::Label testCaption;
 
+    juce::ArrowButton previousPresetButton { "Previous preset", 0.5f, juce::Colour (0xff9a9a9a) };
+    juce::ArrowButton nextPresetButton { "Next preset", 0.0f, juce::Colour (0xff9a9a9a) };
     juce::Label settingsLabel, currentPresetCaption, presetsLabel, factoryPresetsCaption, userPresetsCaption;
     juce::ComboBox factoryPresetBox;
     juce::TextEditor presetNameEditor;
@@ -159,8 +166,11 @@ private:
     void factoryPresetChosen();
     void userPresetChosen();
     int indexOfUserPreset (const juce::String& name) const;
+    void showModifiedMark();
 
     bool testRunning = false;
+    PresetBrowser presetBrowser;
+    juce::String shownPresetName;
 
     // Keys clicked here and not yet let go, released when the window closes;
     // true while host notes are being shown, which the keyboard must not play.

@@ -44,6 +44,44 @@ void BrumoraAudioProcessorEditor::addPresetBrowser()
     {
         deleteSelectedUserPreset();
     };
+    describe (previousPresetButton, "Previous preset", "Loads the preset before the current one: factory presets, then your saved ones.");
+    describe (nextPresetButton, "Next preset", "Loads the preset after the current one: factory presets, then your saved ones.");
+    addAndMakeVisible (previousPresetButton);
+    addAndMakeVisible (nextPresetButton);
+
+    previousPresetButton.onClick = [this]
+    {
+        stepPreset (-1);
+    };
+    nextPresetButton.onClick = [this]
+    {
+        stepPreset (1);
+    };
+}
+
+void BrumoraAudioProcessorEditor::stepPreset (int direction)
+{
+    const auto position = presetBrowser.step (presetBrowser.positionOf (audioProcessor.getCurrentPresetName()), direction);
+
+    if (presetBrowser.isFactory (position))
+    {
+        factoryPresetBox.setSelectedId (position + 1, juce::dontSendNotification);
+        factoryPresetChosen();
+    }
+    else if (position >= 0)
+    {
+        userPresetBox.setSelectedId (position - presetBrowser.getNumFactoryPresets() + firstUserPresetId, juce::dontSendNotification);
+        userPresetChosen();
+    }
+}
+
+// The shown name carries a mark while the sound differs from that preset.
+void BrumoraAudioProcessorEditor::showModifiedMark()
+{
+    const auto text = shownPresetName.isNotEmpty() && audioProcessor.soundDiffersFromNamedPreset() ? shownPresetName + " *" : shownPresetName;
+
+    if (currentPresetLabel.getText() != text)
+        currentPresetLabel.setText (text, juce::dontSendNotification);
 }
 
 // Factory names first, then the user's files; the label, the stored name and
@@ -118,6 +156,13 @@ void BrumoraAudioProcessorEditor::refreshUserPresetList()
     }
 
     userPresetBox.setSelectedId (noUserPresetId, juce::dontSendNotification);
+
+    juce::StringArray names;
+
+    for (const auto& path : userPresetPaths)
+        names.add (juce::File (path).getFileNameWithoutExtension());
+
+    presetBrowser.setUserPresets (names);
 }
 
 int BrumoraAudioProcessorEditor::indexOfUserPreset (const juce::String& name) const
@@ -176,9 +221,9 @@ void BrumoraAudioProcessorEditor::factoryPresetChosen()
     const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
     audioProcessor.restartVoice();
     applyFactoryPreset (row);
+    audioProcessor.setCurrentPresetName (name);
     showPresetName (name);
     userPresetBox.setText ("---", juce::sendNotificationAsync);
-    audioProcessor.setCurrentPresetName (name);
 }
 
 void BrumoraAudioProcessorEditor::userPresetChosen()
@@ -191,7 +236,7 @@ void BrumoraAudioProcessorEditor::userPresetChosen()
     const auto path = userPresetPaths[id - firstUserPresetId];
     const auto name = juce::File (path).getFileNameWithoutExtension();
     loadUserPresetFile (path);
+    audioProcessor.setCurrentPresetName (name);
     showPresetName (name);
     factoryPresetBox.setText ("---", juce::sendNotificationAsync);
-    audioProcessor.setCurrentPresetName (name);
 }

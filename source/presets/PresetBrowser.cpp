@@ -52,15 +52,23 @@ int PresetBrowser::positionOf (const juce::String& name) const
     return index >= 0 ? getNumFactoryPresets() + index : -1;
 }
 
-int PresetBrowser::step (int from, int direction) const noexcept
+int PresetBrowser::step (int from, int direction) const
 {
     const auto count = getNumPresets();
 
     if (count == 0)
         return -1;
 
-    if (from < 0 || from >= count)
-        return direction > 0 ? 0 : count - 1;
+    auto position = from < 0 || from >= count ? (direction > 0 ? count - 1 : 0) : from;
 
-    return (from + (direction > 0 ? 1 : count - 1)) % count;
+    // A file listed without a name cannot be chosen, so it is passed over.
+    for (int tries = 0; tries < count; ++tries)
+    {
+        position = (position + (direction > 0 ? 1 : count - 1)) % count;
+
+        if (nameAt (position).isNotEmpty())
+            return position;
+    }
+
+    return -1;
 }

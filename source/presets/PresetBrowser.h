@@ -28,7 +28,8 @@ public:
 
     // The position one step away (direction +1 or -1), wrapping at the ends.
     // From -1, nothing loaded, the next is the first and the previous the last.
-    int step (int from, int direction) const noexcept;
+    // Entries without a name are passed over; -1 when there is nothing to step to.
+    int step (int from, int direction) const;
 
 private:
     juce::StringArray userNames;

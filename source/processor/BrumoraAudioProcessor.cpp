@@ -37,6 +37,7 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true))
 {
     addParameters();
+    setCurrentPresetName ({});
     eventList.ensureSize (eventListBytes);
 
     // A block may run before the host prepares (a preset chosen first makes the
@@ -344,6 +345,22 @@ void BrumoraAudioProcessor::setCurrentPresetName (const juce::String& name)
 {
     const juce::ScopedLock lock (presetNameLock);
     currentPresetName = name;
+
+    // The parameters are listed in the table's order.
+    for (size_t i = 0; i < namedSound.size(); ++i)
+        namedSound[i] = getParameters()[static_cast<int> (i)]->getValue();
+}
+
+bool BrumoraAudioProcessor::soundDiffersFromNamedPreset() const
+{
+    const juce::ScopedLock lock (presetNameLock);
+
+    for (size_t i = 0; i < namedSound.size(); ++i)
+        if (ParameterTable::entries[i].presetAttribute != nullptr
+            && getParameters()[static_cast<int> (i)]->getValue() != namedSound[i])
+            return true;
+
+    return false;
 }
 
 void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)

@@ -2,6 +2,7 @@
 
 #include "EditorBridge.h"
 #include "NoteQueue.h"
+#include "ParameterTable.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
 #include "platform/WindowSettings.h"
@@ -77,6 +78,11 @@ public:
     juce::String getCurrentPresetName() const;
     void setCurrentPresetName (const juce::String& name);
 
+    // True while a sound parameter (one a preset sets) differs from its value
+    // when the preset name was last set: a preset loaded, saved or restored.
+    // Playing settings never count.
+    bool soundDiffersFromNamedPreset() const;
+
     // The window reports the preset name it shows, so the project state can
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
@@ -148,6 +154,7 @@ private:
     WindowSettings windowSettings;
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
+    std::array<float, std::tuple_size_v<std::decay_t<decltype (ParameterTable::entries)>>> namedSound {};
     juce::String displayedPresetName;
 
     VoiceParameters voiceParameters;
