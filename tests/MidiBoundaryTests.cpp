@@ -193,6 +193,57 @@ TEST (MidiBoundary, PanicSilencesOrRingsOut)
     }
 }
 
+// After all sound off, every way a sound starts is heard at the level it has
+// on a voice that never panicked: a host note, the window's test note (the
+// hover preview plays one), and a restart (the test loop and choosing a
+// preset restart the voice).
+TEST (MidiBoundary, EverySoundStartIsHeardAfterAllSoundOff)
+{
+    enum class Start
+    {
+        hostNote,
+        testNote,
+        restart
+    };
+
+    struct Case
+    {
+        const char* name;
+        Start start;
+    };
+
+    constexpr int panicAt = 6000, startAt = 12288, heardFor = 12000;
+
+    const auto playStart = [] (ProcessorHarness& harness, Start start, bool panic)
+    {
+        auto blocks = blocksOf (startAt, { { 0, on (36) }, { 3000, off (36) } });
+
+        if (panic)
+            blocks[panicAt / 512].events.push_back ({ panicAt % 512, controller (120) });
+
+        play (harness, blocks);
+
+        if (start == Start::testNote)
+            harness.processor.testNoteRequested = true;
+        else if (start == Start::restart)
+            harness.processor.restartVoice();
+
+        const auto heard = play (harness, blocksOf (heardFor, start == Start::hostNote ? std::vector<Event> { { 0, on (36) } } : std::vector<Event> {}));
+        return rms (heard, rate, 0.0, heardFor / rate);
+    };
+
+    for (const auto& c : { Case { "host note", Start::hostNote }, Case { "test note", Start::testNote }, Case { "restart", Start::restart } })
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness calm, panicked;
+        const auto expected = playStart (calm, c.start, false);
+        const auto heard = playStart (panicked, c.start, true);
+
+        EXPECT_GT (expected, 0.1);
+        EXPECT_NEAR (heard / expected, 1.0, 0.05);
+    }
+}
+
 // The wheel moved before the first note, in a block with no note or in one
 // of no samples, bends the first note.
 TEST (MidiBoundary, WheelBeforeTheFirstNoteBendsIt)

@@ -29,35 +29,37 @@ struct ExpectedParameter
     const char* name;
     const char* lowestText;
     const char* highestText;
+    int steps; // the values a host offers, 0 for a continuous parameter
 };
 
-// Host order and names; the texts show each range at its ends.
+// Host order and names; the texts show each range at its ends. Parameters
+// that move in whole steps reach hosts as stepped.
 const ExpectedParameter expectedParameters[] = {
-    { "sub", "Sub Level", "0.00", "4.00" },
-    { "boost", "Boost", "0.00", "4.00" },
-    { "gain", "Gain", "0.10", "4.00" },
-    { "speed", "Speed", "0.10", "2.00" },
-    { "spdOn", "Speed Active", "Off", "On" },
-    { "pamt", "Pitch Amount", "0.00", "1.00" },
-    { "pspd", "Pitch Speed", "0.00", "2.00" },
-    { "pcurv", "Pitch Curve", "Linear", "Exponential" },
-    { "stype", "Saturation", "SoftClip", "Waveshape" },
-    { "attack", "Attack", "0.01", "0.50" },
-    { "decay", "Decay", "0.00", "4.00" },
-    { "sust", "Sustain", "0.00", "4.00" },
-    { "rel", "Release", "0.00", "5.00" },
-    { "fade", "Fade Out", "0.00", "1.00" },
-    { "punch", "Punch", "0.00", "1.00" },
-    { "dark", "Dark", "0.00", "1.00" },
-    { "harm", "Harmonics", "0.00", "1.00" },
-    { "glide", "Glide", "0.00", "1.00" },
-    { "crush", "Crush", "0.00", "1.00" },
-    { "grit", "Grit", "0.00", "1.00" },
-    { "slide", "Slide", "0.00", "1.00" },
-    { "bend", "Bend Range", "0", "24" },
-    { "vel", "Velocity", "0.00", "1.00" },
-    { "tune", "Transpose", "-24", "24" },
-    { "fine", "Fine Tune", "-100", "100" },
+    { "sub", "Sub Level", "0.00", "4.00", 0 },
+    { "boost", "Boost", "0.00", "4.00", 0 },
+    { "gain", "Gain", "0.10", "4.00", 0 },
+    { "speed", "Speed", "0.10", "2.00", 0 },
+    { "spdOn", "Speed Active", "Off", "On", 2 },
+    { "pamt", "Pitch Amount", "0.00", "1.00", 0 },
+    { "pspd", "Pitch Speed", "0.00", "2.00", 0 },
+    { "pcurv", "Pitch Curve", "Linear", "Exponential", 2 },
+    { "stype", "Saturation", "SoftClip", "Waveshape", 3 },
+    { "attack", "Attack", "0.01", "0.50", 0 },
+    { "decay", "Decay", "0.00", "4.00", 0 },
+    { "sust", "Sustain", "0.00", "4.00", 0 },
+    { "rel", "Release", "0.00", "5.00", 0 },
+    { "fade", "Fade Out", "0.00", "1.00", 0 },
+    { "punch", "Punch", "0.00", "1.00", 0 },
+    { "dark", "Dark", "0.00", "1.00", 0 },
+    { "harm", "Harmonics", "0.00", "1.00", 0 },
+    { "glide", "Glide", "0.00", "1.00", 0 },
+    { "crush", "Crush", "0.00", "1.00", 0 },
+    { "grit", "Grit", "0.00", "1.00", 0 },
+    { "slide", "Slide", "0.00", "1.00", 0 },
+    { "bend", "Bend Range", "0", "24", 25 },
+    { "vel", "Velocity", "0.00", "1.00", 0 },
+    { "tune", "Transpose", "-24", "24", 49 },
+    { "fine", "Fine Tune", "-100", "100", 201 },
 };
 
 enum class Format
@@ -244,11 +246,24 @@ TEST_P (PluginHost, ExposesTheTwentyFiveParameters)
             const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
             ASSERT_NE (hosted, nullptr);
             EXPECT_EQ (hosted->getParameterID(), juce::String (vst3Id));
+            EXPECT_EQ (parameter->isDiscrete(), expected.steps > 0);
+
+            if (expected.steps > 0)
+                EXPECT_EQ (parameter->getNumSteps(), expected.steps);
         }
 
         EXPECT_TRUE (parameter->isAutomatable());
         expectSameText (parameter->getText (0.0f, 64), expected.lowestText);
         expectSameText (parameter->getText (1.0f, 64), expected.highestText);
+    }
+
+    // A host that resets every parameter to its default leaves the wheel centred.
+    if (GetParam() == Format::vst3)
+    {
+        const auto* wheel = findByName (parameters, "MIDI CC 0|129");
+        ASSERT_NE (wheel, nullptr);
+        EXPECT_FALSE (wheel->isAutomatable());
+        EXPECT_EQ (wheel->getDefaultValue(), 0.5f);
     }
 }
 
@@ -301,7 +316,163 @@ struct HostBlock
 {
     int numSamples;
     std::vector<std::pair<int, juce::MidiMessage>> events;
+    bool withoutBuses = false; // a flush with no samples and no buses, sent as a host sends it
 };
+
+// The plug-in's own processing interface, as a host holds it.
+Steinberg::Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& plugin)
+{
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+
+    plugin.getExtensions (finder);
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+
+    if (finder.component != nullptr)
+        finder.component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+
+    return processor;
+}
+
+// Interfaces a host hands the plug-in with a process call, owned by the test.
+template <typename Interface>
+struct HostOwned : Interface
+{
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+struct HostEvents : HostOwned<Steinberg::Vst::IEventList>
+{
+    Steinberg::int32 PLUGIN_API getEventCount() override { return static_cast<Steinberg::int32> (events.size()); }
+
+    Steinberg::tresult PLUGIN_API getEvent (Steinberg::int32 index, Steinberg::Vst::Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return Steinberg::kInvalidArgument;
+
+        e = events[static_cast<size_t> (index)];
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API addEvent (Steinberg::Vst::Event& e) override
+    {
+        events.push_back (e);
+        return Steinberg::kResultOk;
+    }
+
+    std::vector<Steinberg::Vst::Event> events;
+};
+
+struct HostValueQueue : HostOwned<Steinberg::Vst::IParamValueQueue>
+{
+    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& sampleOffset, Steinberg::Vst::ParamValue& v) override
+    {
+        if (index != 0)
+            return Steinberg::kInvalidArgument;
+
+        sampleOffset = 0;
+        v = value;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override { return Steinberg::kResultFalse; }
+
+    Steinberg::Vst::ParamID id = 0;
+    double value = 0.0;
+};
+
+struct HostParameterChanges : HostOwned<Steinberg::Vst::IParameterChanges>
+{
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32> (queues.size()); }
+
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? &queues[static_cast<size_t> (index)] : nullptr;
+    }
+
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID&, Steinberg::int32&) override { return nullptr; }
+
+    std::vector<HostValueQueue> queues;
+};
+
+// The parameter a VST3 host sends a controller of channel 1 to: the plug-in
+// maps every controller, the wheel and aftertouch to parameters of its own.
+Steinberg::Vst::ParamID controllerParameter (int controller)
+{
+    constexpr Steinberg::Vst::ParamID firstControllerParameter = 0x6d636d00;
+    return firstControllerParameter + static_cast<Steinberg::Vst::ParamID> (controller);
+}
+
+// Calls the plug-in as a host flushes between blocks: no samples, no buses,
+// notes as events, the wheel and controllers as parameter changes.
+void flushWithoutBuses (juce::AudioPluginInstance& plugin, const std::vector<std::pair<int, juce::MidiMessage>>& messages)
+{
+    auto* processor = audioProcessorOf (plugin);
+    ASSERT_NE (processor, nullptr);
+
+    HostEvents events;
+    HostParameterChanges changes;
+
+    for (const auto& [position, message] : messages)
+    {
+        if (message.isNoteOnOrOff())
+        {
+            Steinberg::Vst::Event e {};
+            e.sampleOffset = position;
+            const auto channel = static_cast<Steinberg::int16> (message.getChannel() - 1);
+            const auto pitch = static_cast<Steinberg::int16> (message.getNoteNumber());
+
+            if (message.isNoteOn())
+            {
+                e.type = Steinberg::Vst::Event::kNoteOnEvent;
+                e.noteOn = { channel, pitch, 0.0f, message.getFloatVelocity(), 0, -1 };
+            }
+            else
+            {
+                e.type = Steinberg::Vst::Event::kNoteOffEvent;
+                e.noteOff = { channel, pitch, message.getFloatVelocity(), -1, 0.0f };
+            }
+
+            events.events.push_back (e);
+        }
+        else if (message.isPitchWheel())
+        {
+            changes.queues.push_back ({});
+            changes.queues.back().id = controllerParameter (Steinberg::Vst::kPitchBend);
+            changes.queues.back().value = message.getPitchWheelValue() / 16384.0;
+        }
+        else if (message.isController())
+        {
+            changes.queues.push_back ({});
+            changes.queues.back().id = controllerParameter (message.getControllerNumber());
+            changes.queues.back().value = message.getControllerValue() / 128.0;
+        }
+    }
+
+    Steinberg::Vst::ProcessData data;
+    data.processMode = Steinberg::Vst::kRealtime;
+    data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    data.numSamples = 0;
+    data.numInputs = 0;
+    data.numOutputs = 0;
+    data.inputEvents = &events;
+    data.inputParameterChanges = &changes;
+    EXPECT_EQ (processor->process (data), Steinberg::kResultOk);
+    processor->release();
+}
 
 // Plays blocks through the plug-in as a host calls it, blocks of no samples
 // included; returns the left channel.
@@ -313,6 +484,12 @@ std::vector<float> playBlocks (juce::AudioPluginInstance& plugin, const std::vec
 
     for (const auto& block : blocks)
     {
+        if (block.withoutBuses)
+        {
+            flushWithoutBuses (plugin, block.events);
+            continue;
+        }
+
         juce::AudioBuffer<float> buffer (2, block.numSamples);
         buffer.clear();
         juce::MidiBuffer midi;
@@ -364,10 +541,11 @@ double hostNoteFrequency (int note, double semitonesBent = 0.0)
 } // namespace
 
 // The wheel and panic reach the voice through the VST3, which has no MIDI
-// events for them: the host sends them to the plug-in's hidden controller
+// events for them: the host sends them to the plug-in's controller
 // parameters. And no release is lost on the way: in a block of no samples
-// (hosts flush events so) or as the last of as many messages as the host can
-// pass, host note 43 a moment after the release of 36 strikes at full level.
+// (hosts flush events so, with or without buses) or as the last of as many
+// messages as the host can pass, host note 43 a moment after the release of
+// 36 strikes at full level.
 TEST_P (PluginHost, WheelPanicAndReleasesReachTheVoice)
 {
     if (GetParam() != Format::vst3)
@@ -414,6 +592,10 @@ TEST_P (PluginHost, WheelPanicAndReleasesReachTheVoice)
         return blocks;
     };
 
+    std::vector<HostBlock> flushThenQuiet { { 0, { { 0, juce::MidiMessage::allSoundOff (1) } }, true } };
+    const auto quiet = blocksWith (24000, {});
+    flushThenQuiet.insert (flushThenQuiet.end(), quiet.begin(), quiet.end());
+
     const Case cases[] = {
         { "wheel full up", blocksWith (24000, { { 0, full }, { 200, juce::MidiMessage::noteOn (1, 45, static_cast<juce::uint8> (100)) } }), Heard::bentPitch },
         { "wheel in a block of no samples", thenNote43 ({ { 0, { { 0, full } } } }), Heard::bentPitch },
@@ -421,6 +603,10 @@ TEST_P (PluginHost, WheelPanicAndReleasesReachTheVoice)
         { "all notes off", thenNote43 (after36 ({ { 512, { { 100, juce::MidiMessage::allNotesOff (1) } } } })), Heard::nextNoteStrikes },
         { "note-off in a block of no samples", thenNote43 (after36 ({ { 0, { { 0, juce::MidiMessage::noteOff (1, 36) } } } })), Heard::nextNoteStrikes },
         { "note-off last of a full block", thenNote43 (after36 ({ { 512, crowd } })), Heard::nextNoteStrikes },
+        { "note-off in a flush without buses", thenNote43 (after36 ({ { 0, { { 0, juce::MidiMessage::noteOff (1, 36) } }, true } })), Heard::nextNoteStrikes },
+        { "all notes off in a flush without buses", thenNote43 (after36 ({ { 0, { { 0, juce::MidiMessage::allNotesOff (1) } }, true } })), Heard::nextNoteStrikes },
+        { "wheel in a flush without buses", thenNote43 ({ { 0, { { 0, full } }, true } }), Heard::bentPitch },
+        { "all sound off in a flush without buses", after36 (flushThenQuiet), Heard::silence },
     };
 
     std::vector<float> fresh;

@@ -3,6 +3,7 @@
 #include "MidiEvents.h"
 #include "ParameterTable.h"
 #include "ProjectState.h"
+#include "WholeStepParameter.h"
 #include "XmlInput.h"
 
 namespace
@@ -49,14 +50,17 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
 BrumoraAudioProcessor::~BrumoraAudioProcessor() = default;
 
 // Every parameter of the table, in its order; the typed pointers the voice
-// and the window use are looked up by id afterwards.
+// and the window use are looked up by id afterwards. Those that move in whole
+// steps are reported to hosts as stepped.
 void BrumoraAudioProcessor::addParameters()
 {
     using Kind = ParameterTable::Kind;
 
     for (const auto& entry : ParameterTable::entries)
     {
-        if (entry.kind == Kind::real)
+        if (entry.kind == Kind::real && entry.step >= 1.0f)
+            addParameter (new WholeStepParameter (entry.id, entry.name, { entry.minimum, entry.maximum, entry.step }, entry.defaultValue, wrapperType != wrapperType_LV2));
+        else if (entry.kind == Kind::real)
             addParameter (new juce::AudioParameterFloat (entry.id, entry.name, { entry.minimum, entry.maximum, entry.step }, entry.defaultValue));
         else if (entry.kind == Kind::toggle)
             addParameter (new juce::AudioParameterBool (entry.id, entry.name, entry.defaultValue >= 0.5f));

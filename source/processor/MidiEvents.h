@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstring>
+
 // Reads and rewrites MIDI events on their raw bytes, so the audio thread never
 // builds message objects (a long system-exclusive message would allocate).
 namespace MidiEvents
@@ -80,6 +82,22 @@ inline bool isRelease (const juce::MidiMessageMetadata& event) noexcept
     return isNoteEnd (event) || isAllSoundOff (event) || isAllNotesOff (event);
 }
 
+// Appends a message after the last one of target. Positions arrive in order,
+// so the buffer stays sorted without the search from its start that
+// MidiBuffer::addEvent makes for every message: the copy stays linear in the
+// messages. Within the room target was given, nothing is allocated.
+inline void appendInOrder (juce::MidiBuffer& target, const juce::uint8* bytes, int numBytes, int position)
+{
+    constexpr auto headerBytes = sizeof (juce::int32) + sizeof (juce::uint16);
+    const auto size = static_cast<juce::uint16> (juce::jmin (numBytes, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0])));
+    juce::uint8 item[headerBytes + 3];
+    const auto sample = static_cast<juce::int32> (position);
+    std::memcpy (item, &sample, sizeof (sample));
+    std::memcpy (item + sizeof (sample), &size, sizeof (size));
+    std::memcpy (item + headerBytes, bytes, size);
+    target.data.addArray (static_cast<const juce::uint8*> (item), static_cast<int> (headerBytes + size));
+}
+
 // Copies the short channel messages into target in their order, with note
 // numbers raised by the given interval (capped at 127) on note-ons and
 // note-offs. Positions outside the block are moved to its nearest sample
@@ -104,6 +122,7 @@ inline void copyForBlock (const juce::MidiBuffer& source, juce::MidiBuffer& targ
     auto releasesRoom = maxEvents;
     const auto lastSample = juce::jmax (0, numSamples - 1);
 
+    // The source is in sample order and clamping keeps it so.
     for (const auto event : source)
     {
         if (! isShortChannelMessage (event))
@@ -122,11 +141,11 @@ inline void copyForBlock (const juce::MidiBuffer& source, juce::MidiBuffer& targ
             const juce::uint8 raised[] = { event.data[0],
                                            static_cast<juce::uint8> (juce::jmin (noteNumber (event) + interval, 127)),
                                            event.data[2] };
-            target.addEvent (raised, 3, position);
+            appendInOrder (target, raised, 3, position);
         }
         else
         {
-            target.addEvent (event.data, event.numBytes, position);
+            appendInOrder (target, event.data, event.numBytes, position);
         }
     }
 }

@@ -75,8 +75,12 @@ float VoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
+// A restart is a sound starting, so it is heard even after all sound off
+// silenced the voice.
 void VoiceEngine::restart (int noteNumber)
 {
+    silenceGain = 1.0f;
+    silenceSamplesLeft = 0;
     baseFrequency = noteFrequency (noteNumber);
     soundingNote = noteNumber;
     slideOffset = 0.0f;
