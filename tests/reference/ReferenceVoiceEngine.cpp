@@ -61,8 +61,11 @@ float ReferenceVoiceEngine::noteFrequency (int noteNumber)
     return static_cast<float> (440.0 * std::pow (2.0, (noteNumber - 105) / 12.0));
 }
 
+// A restart is heard even after all sound off silenced the voice.
 void ReferenceVoiceEngine::restart (int noteNumber)
 {
+    silenceGain = 1.0f;
+    silenceSamplesLeft = 0;
     baseFrequency = noteFrequency (noteNumber);
     soundingNote = noteNumber;
     slideOffset = 0.0f;
