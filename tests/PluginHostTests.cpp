@@ -249,7 +249,9 @@ TEST_P (PluginHost, ExposesTheTwentyFiveParameters)
             EXPECT_EQ (parameter->isDiscrete(), expected.steps > 0);
 
             if (expected.steps > 0)
+            {
                 EXPECT_EQ (parameter->getNumSteps(), expected.steps);
+            }
         }
 
         EXPECT_TRUE (parameter->isAutomatable());
