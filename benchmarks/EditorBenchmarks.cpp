@@ -167,7 +167,70 @@ void Editor_LongestBlockWhileWindowOpensAndCloses (benchmark::State& state)
         state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
     }
 }
+
+// The longest block an audio thread takes, at 128 samples in real time, while
+// the window's drag tile bounces the sound again and again for two seconds
+// (argument 1), against the same time without bounces (argument 0). A bounce
+// renders on a thread of its own with an engine of its own, so no block waits
+// on it; on a machine with few cores the two only share the processors.
+void Editor_LongestBlockWhileBouncing (benchmark::State& state)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 128;
+
+    XSetErrorHandler (ignoreXErrors);
+
+    BrumoraAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    std::unique_ptr<BrumoraAudioProcessorEditor> editor (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+    juce::TemporaryFile folder;
+    editor->bounceTile.setFolder (folder.getFile());
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> playing { true };
+        std::vector<double> blockMicroseconds;
+        blockMicroseconds.reserve (1 << 20);
+
+        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 300, playing, [&] (double microseconds)
+                                           {
+                                               blockMicroseconds.push_back (microseconds);
+                                           });
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        int bounces = 0;
+
+        while (juce::Time::getMillisecondCounterHiRes() < start + 2000.0)
+        {
+            if (state.range (0) == 1 && editor->bounceTile.getEngine().getState() != BounceEngine::State::rendering)
+            {
+                // Each bounce a new sound, so none is skipped as already written.
+                editor->bounceTile.setChosenNote (24 + bounces % 36);
+                editor->bounceTile.bounce();
+                ++bounces;
+            }
+
+            juce::dispatchNextMessageOnSystemQueue (true);
+            juce::Thread::sleep (1);
+        }
+
+        playing = false;
+        audioThread.join();
+        editor->bounceTile.getEngine().waitUntilDone (30000);
+
+        std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
+        state.counters["longest_block_us"] = blockMicroseconds.back();
+        state.counters["median_block_us"] = blockMicroseconds[blockMicroseconds.size() / 2];
+        state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
+        state.counters["bounces"] = bounces;
+    }
+
+    editor.reset();
+    folder.getFile().deleteRecursively();
+}
 } // namespace
 
 BENCHMARK (Editor_OpenWindowCpuShare)->Arg (10)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Editor_LongestBlockWhileWindowOpensAndCloses)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (Editor_LongestBlockWhileBouncing)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

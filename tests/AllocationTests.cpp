@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "editor/BrumoraAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,14 @@
 // count heap allocations made while the flag is up.
 namespace
 {
-std::atomic<bool> counting { false };
+// Counted on the thread that raised the flag only: a bounce renders on a
+// thread of its own, and its allocations are not the audio thread's.
+thread_local bool counting = false;
 std::atomic<int> allocations { 0 };
 
 void countAllocation()
 {
-    if (counting.load (std::memory_order_relaxed))
+    if (counting)
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
@@ -207,5 +210,55 @@ TEST (AudioThread, ProcessBlockDoesNotAllocateWithTheWindowOpen)
 
     counting = false;
     EXPECT_EQ (allocations.load(), 0);
+    editor.reset();
+}
+
+// A bounce from the window renders on its own thread with its own engine:
+// blocks played meanwhile still touch no heap and never wait for it.
+TEST (AudioThread, ProcessBlockDoesNotAllocateWhileABounceRuns)
+{
+    ProcessorHarness harness (48000.0, 512);
+    std::unique_ptr<BrumoraAudioProcessorEditor> editor (dynamic_cast<BrumoraAudioProcessorEditor*> (harness.processor.createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+    juce::TemporaryFile folder;
+    editor->bounceTile.setFolder (folder.getFile());
+
+    // The bounce takes a millisecond a block, so that it is still rendering
+    // while every block here plays.
+    BounceEngine::blockSeam = []
+    {
+        juce::Thread::sleep (1);
+    };
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    harness.processor.processBlock (buffer, midi);
+
+    editor->bounceTile.bounce();
+    const auto& engine = editor->bounceTile.getEngine();
+    ASSERT_EQ (engine.getState(), BounceEngine::State::rendering);
+
+    allocations = 0;
+    counting = true;
+    int blocks = 0;
+
+    for (; blocks < 100 && engine.getState() == BounceEngine::State::rendering; ++blocks)
+    {
+        midi.clear();
+
+        if (blocks % 7 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 30 + blocks % 40, static_cast<juce::uint8> (100)), blocks % 512);
+
+        harness.processor.processBlock (buffer, midi);
+    }
+
+    counting = false;
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (blocks, 100) << "the bounce ran through every block";
+
+    EXPECT_TRUE (engine.waitUntilDone (60000));
+    EXPECT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
+    BounceEngine::blockSeam = nullptr;
     editor.reset();
 }

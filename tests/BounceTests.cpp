@@ -103,7 +103,7 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
         ASSERT_TRUE (engine.start (request));
         harness.render (48000, { { 100, true, 45 } });
         ASSERT_TRUE (engine.waitUntilDone (60000));
-        ASSERT_EQ (engine.getStatus(), BounceEngine::Status::done) << engine.getError();
+        ASSERT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
         EXPECT_EQ (engine.getFile(), bounces.getChildFile (c.fileName));
         EXPECT_GT (engine.getAudio().getNumSamples(), static_cast<int> (c.sampleRate / 2));
 
@@ -178,7 +178,7 @@ TEST (Bounce, WriteFailuresLeaveNoPartialFile)
         std::signal (SIGXFSZ, previousHandler);
 #endif
 
-        EXPECT_EQ (engine.getStatus(), BounceEngine::Status::failed);
+        EXPECT_EQ (engine.getState(), BounceEngine::State::failed);
         EXPECT_TRUE (engine.getError().startsWith (c.message)) << engine.getError();
         EXPECT_EQ (engine.getFile(), juce::File());
         EXPECT_EQ (namesIn (c.folder), c.leftInFolder);
@@ -203,7 +203,7 @@ TEST (Bounce, OneAtATimeAndStopsWhenClosed)
         BounceEngine engine;
         ASSERT_TRUE (engine.start (request));
         EXPECT_FALSE (engine.start (request));
-        EXPECT_EQ (engine.getStatus(), BounceEngine::Status::rendering);
+        EXPECT_EQ (engine.getState(), BounceEngine::State::rendering);
     }
 
     EXPECT_FALSE (folder.getFile().exists()) << "nothing written by a stopped bounce";

@@ -84,7 +84,7 @@ TEST (BounceTile, PressBouncesTheLastKeyAndADragHandsOverTheFile)
     EXPECT_EQ (window.tile.getNoteToBounce(), 43) << "G1, the host's note";
 
     window.press();
-    EXPECT_EQ (window.tile.getEngine().getStatus(), BounceEngine::Status::rendering);
+    EXPECT_EQ (window.tile.getEngine().getState(), BounceEngine::State::rendering);
     window.drag();
     ASSERT_TRUE (runUntil ([&]
                            {

@@ -46,17 +46,17 @@ juce::String BounceEngine::fileNameFor (const Request& request)
 
 bool BounceEngine::start (Request newRequest)
 {
-    if (status.load() == Status::rendering || isThreadRunning())
+    if (status.load() == State::rendering || isThreadRunning())
         return false;
 
     request = std::move (newRequest);
     progress = 0.0f;
-    status = Status::rendering;
+    status = State::rendering;
     ended.reset();
 
     if (! startThread (juce::Thread::Priority::low))
     {
-        finish (Status::failed, {}, "Could not start the bounce", {});
+        finish (State::failed, {}, "Could not start the bounce", {});
         return false;
     }
 
@@ -107,7 +107,7 @@ void BounceEngine::run()
 
     if (threadShouldExit())
     {
-        finish (Status::failed, {}, "Bounce stopped", {});
+        finish (State::failed, {}, "Bounce stopped", {});
         return;
     }
 
@@ -115,28 +115,28 @@ void BounceEngine::run()
 
     if (request.folder == juce::File() || ! request.folder.createDirectory())
     {
-        finish (Status::failed, {}, "Cannot make the folder " + request.folder.getFullPathName(), {});
+        finish (State::failed, {}, "Cannot make the folder " + request.folder.getFullPathName(), {});
         return;
     }
 
     if (! SampleFile::write (target, audio, request.sampleRate, request.format, request.bitDepth, request.note))
     {
-        finish (Status::failed, {}, "Cannot write " + target.getFullPathName() + " (disk full or read-only?)", {});
+        finish (State::failed, {}, "Cannot write " + target.getFullPathName() + " (disk full or read-only?)", {});
         return;
     }
 
     progress = 1.0f;
-    finish (Status::done, target, {}, std::move (audio));
+    finish (State::done, target, {}, std::move (audio));
 }
 
-void BounceEngine::finish (Status result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio)
+void BounceEngine::finish (State result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio)
 {
     {
         const juce::ScopedLock lock (resultLock);
         resultFile = file;
         resultError = error;
 
-        if (result == Status::done)
+        if (result == State::done)
             resultAudio = std::move (audio);
     }
 

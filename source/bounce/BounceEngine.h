@@ -27,7 +27,7 @@ public:
         juce::File folder;
     };
 
-    enum class Status
+    enum class State
     {
         idle,
         rendering,
@@ -55,7 +55,7 @@ public:
     // while one is still running.
     bool start (Request request);
 
-    Status getStatus() const noexcept { return status.load(); }
+    State getState() const noexcept { return status.load(); }
 
     // The share of the length limit rendered so far, 0 to 1.
     float getProgress() const noexcept { return progress.load(); }
@@ -72,10 +72,10 @@ public:
 
 private:
     void run() override;
-    void finish (Status result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio);
+    void finish (State result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio);
 
     Request request;
-    std::atomic<Status> status { Status::idle };
+    std::atomic<State> status { State::idle };
     std::atomic<float> progress { 0.0f };
     juce::WaitableEvent ended { true };
 

@@ -103,7 +103,7 @@ void BounceTile::bounce()
     request.format = format;
     request.folder = folder;
 
-    if (engine.getStatus() == BounceEngine::Status::done && sameSound (request, lastRequest) && engine.getFile().existsAsFile())
+    if (engine.getState() == BounceEngine::State::done && sameSound (request, lastRequest) && engine.getFile().existsAsFile())
         return;
 
     if (! engine.start (request))
@@ -123,7 +123,7 @@ bool BounceTile::saveCopyTo (const juce::File& target) const
     engine.waitUntilDone (10000);
     const auto file = engine.getFile();
 
-    if (engine.getStatus() != BounceEngine::Status::done || ! file.existsAsFile() || target == juce::File())
+    if (engine.getState() != BounceEngine::State::done || ! file.existsAsFile() || target == juce::File())
         return false;
 
     if (target == file)
@@ -207,7 +207,7 @@ juce::PopupMenu BounceTile::createMenu()
 
 juce::String BounceTile::getStatusText() const
 {
-    if (engine.getStatus() == BounceEngine::Status::rendering && showingProgress)
+    if (engine.getState() == BounceEngine::State::rendering && showingProgress)
         return "Bouncing " + juce::String (juce::roundToInt (engine.getProgress() * 100.0f)) + " %";
 
     if (message.isNotEmpty())
@@ -222,7 +222,7 @@ void BounceTile::paint (juce::Graphics& g)
     g.setColour (tileColour);
     g.fillRoundedRectangle (area, 4.0f);
 
-    const auto rendering = engine.getStatus() == BounceEngine::Status::rendering;
+    const auto rendering = engine.getState() == BounceEngine::State::rendering;
 
     if (rendering && showingProgress)
     {
@@ -254,7 +254,7 @@ void BounceTile::paint (juce::Graphics& g)
         }
     }
 
-    const auto failed = engine.getStatus() == BounceEngine::Status::failed || message.startsWith ("Could not");
+    const auto failed = engine.getState() == BounceEngine::State::failed || message.startsWith ("Could not");
     g.setColour (failed ? errorColour : textColour);
     g.setFont (juce::Font (11.0f));
     g.drawFittedText (getStatusText(), content, juce::Justification::centredRight, 1, 0.8f);
@@ -292,7 +292,7 @@ void BounceTile::mouseUp (const juce::MouseEvent&)
 
 void BounceTile::timerCallback()
 {
-    if (engine.getStatus() == BounceEngine::Status::rendering)
+    if (engine.getState() == BounceEngine::State::rendering)
     {
         const auto wasShowing = showingProgress;
         showingProgress = juce::Time::getMillisecondCounter() - bounceStarted >= static_cast<juce::uint32> (progressDelayMs);
@@ -319,12 +319,12 @@ void BounceTile::takeFinishedBounce()
 {
     showingProgress = false;
 
-    if (engine.getStatus() == BounceEngine::Status::failed)
+    if (engine.getState() == BounceEngine::State::failed)
     {
         message = engine.getError();
         waveform.clear();
     }
-    else if (engine.getStatus() == BounceEngine::Status::done)
+    else if (engine.getState() == BounceEngine::State::done)
     {
         message = engine.getFile().getFileName();
         const auto audio = engine.getAudio();
@@ -344,12 +344,12 @@ void BounceTile::takeFinishedBounce()
 
 void BounceTile::startDragIfReady()
 {
-    if (! dragPending || engine.getStatus() == BounceEngine::Status::rendering)
+    if (! dragPending || engine.getState() == BounceEngine::State::rendering)
         return;
 
     dragPending = false;
     const auto file = engine.getFile();
 
-    if (engine.getStatus() == BounceEngine::Status::done && file.existsAsFile())
+    if (engine.getState() == BounceEngine::State::done && file.existsAsFile())
         startFileDrag ({ file.getFullPathName() });
 }
