@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows x64 VST3, the Standalone, the renderer, the test
 # programs and the engine benchmark with MinGW-w64, signs what ships when a
-# certificate is given (BRUMORA_SIGN_CERT, BRUMORA_SIGN_PASSWORD: see
+# certificate is given (BRUMORA_SIGN_CERT, BRUMORA_SIGN_PASSWORD_FILE: see
 # scripts/sign-windows.sh), then packs the release zip (the VST3 bundle and
 # brumora-render.exe) and the setup program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")
+# A password in the environment would reach every compiler and test this starts.
+[ -z "${BRUMORA_SIGN_PASSWORD+set}" ] || { echo "build-windows: BRUMORA_SIGN_PASSWORD is not read; put the password in a file and name the file in BRUMORA_SIGN_PASSWORD_FILE" >&2; exit 1; }
 version=$(bash scripts/project-version.sh)
 
 bash scripts/mingw-deps.sh "$build_dir"
@@ -23,7 +25,7 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 
 artefacts="$build_dir/Brumora_artefacts/Release"
 shipped=("$artefacts/VST3/Brumora.vst3/Contents/x86_64-win/Brumora.vst3" "$artefacts/Standalone/Brumora.exe"
-         "$build_dir/brumora-render.exe" "$build_dir/brumora-preset-folder.exe")
+         "$build_dir/brumora-render.exe" "$build_dir/brumora-program-folder.exe" "$build_dir/brumora-preset-folder.exe")
 if [ -n "${BRUMORA_SIGN_CERT:-}" ]; then
     echo "build-windows: signing the plug-in, the programs and the setup program with $BRUMORA_SIGN_CERT"
     bash scripts/sign-windows.sh "${shipped[@]}"

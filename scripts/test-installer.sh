@@ -29,22 +29,36 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'rm -rf "$WINEPREFIX"' EXIT
 
+# What a user could put in place of the uninstaller: a program that leaves a
+# file behind when it runs, whatever it is passed.
+planted="$WINEPREFIX-planted.exe"
+trap 'rm -rf "$WINEPREFIX" "$planted"' EXIT
+printf '%s\n' '#include <stdio.h>' \
+    'int main (void) { FILE* f = fopen ("C:\\planted-program-ran.txt", "w"); if (f) fclose (f); return 0; }' \
+    | x86_64-w64-mingw32-gcc-posix -x c -o "$planted" -
+
 echo "test-installer: installing, reinstalling and uninstalling $(basename "$installer") under Wine"
 # Every Wine command runs inside the one virtual display, so the wineserver
 # never starts without it. The first failure ends the run.
 xvfb-run -a bash -c '
     set -euo pipefail
-    installer=$1 build_dir=$2 version=$3
+    installer=$1 build_dir=$2 version=$3 planted=$4
     artefacts="$build_dir/Brumora_artefacts/Release"
     drive_c="$WINEPREFIX/drive_c"
     vst3="$drive_c/Program Files/Common Files/VST3/Brumora.vst3"
-    program_dir="$drive_c/Program Files/Brumora"
     shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brumora.lnk"
     presets="$drive_c/ProgramData/Brumora_presets"
     key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brumora"
 
-    renderer="$program_dir/brumora-render.exe"
-    setup_log="$program_dir/Setup.log"
+    # The program's folder, as Wine and Windows name it, and what is in it.
+    use_program_folder() {
+        program_win=$1
+        program_dir="$drive_c/${1#C:\\}"
+        program_dir=${program_dir//\\//}
+        renderer="$program_dir/brumora-render.exe"
+        setup_log="$program_dir/Setup.log"
+    }
+    use_program_folder "C:\\Program Files\\Brumora"
 
     fail() { echo "test-installer: $*" >&2; wineserver -k || true; exit 1; }
 
@@ -56,7 +70,7 @@ xvfb-run -a bash -c '
     # Runs a setup or uninstall program silently and waits for every process it
     # starts (the uninstaller hands over to a copy of itself).
     run_silently() {
-        wine "$@" /S || fail "$(basename "$1") /S exited with $?"
+        wine "$1" /S "${@:2}" || fail "$(basename "$1") /S exited with $?"
         wineserver -w
     }
 
@@ -64,19 +78,20 @@ xvfb-run -a bash -c '
         cmp -s "$vst3/Contents/x86_64-win/Brumora.vst3" "$artefacts/VST3/Brumora.vst3/Contents/x86_64-win/Brumora.vst3" \
             || fail "the VST3 module in C:\\Program Files\\Common Files\\VST3\\Brumora.vst3 is missing or not the one built"
         cmp -s "$program_dir/Brumora.exe" "$artefacts/Standalone/Brumora.exe" \
-            || fail "the Standalone program in C:\\Program Files\\Brumora is missing or not the one built"
-        [ -f "$program_dir/Uninstall.exe" ] || fail "no uninstaller in C:\\Program Files\\Brumora"
+            || fail "the Standalone program in $program_win is missing or not the one built"
+        [ -f "$program_dir/Uninstall.exe" ] || fail "no uninstaller in $program_win"
         [ -f "$shortcut" ] || fail "no Start-menu entry"
 
         [ "$(reg_value DisplayName)" = "Brumora" ] || fail "DisplayName is \"$(reg_value DisplayName)\""
         [ "$(reg_value DisplayVersion)" = "$version" ] || fail "DisplayVersion is \"$(reg_value DisplayVersion)\""
         [ "$(reg_value Publisher)" = "Brumora Audio" ] || fail "Publisher is \"$(reg_value Publisher)\""
-        [ "$(reg_value UninstallString)" = "\"C:\\Program Files\\Brumora\\Uninstall.exe\"" ] \
+        [ "$(reg_value UninstallString)" = "\"$program_win\\Uninstall.exe\"" ] \
             || fail "UninstallString is $(reg_value UninstallString)"
-        [ "$(reg_value QuietUninstallString)" = "\"C:\\Program Files\\Brumora\\Uninstall.exe\" /S" ] \
+        [ "$(reg_value QuietUninstallString)" = "\"$program_win\\Uninstall.exe\" /S" ] \
             || fail "QuietUninstallString is $(reg_value QuietUninstallString)"
         [ -z "$(reg_value URLInfoAbout)" ] || fail "the uninstall entry names a web address: $(reg_value URLInfoAbout)"
-        [ -f "$setup_log" ] || fail "no Setup.log in C:\\Program Files\\Brumora"
+        [ "$(reg_value InstallLocation)" = "$program_win" ] || fail "InstallLocation is \"$(reg_value InstallLocation)\""
+        [ -f "$setup_log" ] || fail "no Setup.log in $program_win"
         # In kilobytes: at least the two binaries installed.
         local size=$(( $(reg_value EstimatedSize) ))
         local least=$(( ($(stat -c %s "$program_dir/Brumora.exe") + $(stat -c %s "$vst3/Contents/x86_64-win/Brumora.vst3")) / 1024 ))
@@ -90,7 +105,7 @@ xvfb-run -a bash -c '
     check_renderer() {
         if [ "$1" = present ]; then
             cmp -s "$renderer" "$build_dir/brumora-render.exe" \
-                || fail "brumora-render.exe in C:\\Program Files\\Brumora is missing or not the one built"
+                || fail "brumora-render.exe in $program_win is missing or not the one built"
             wine "$renderer" --help >/dev/null || fail "the installed brumora-render.exe does not run"
         else
             [ ! -e "$renderer" ] || fail "brumora-render.exe was installed with /NORENDER"
@@ -176,21 +191,59 @@ xvfb-run -a bash -c '
     wine "$build_dir/tests/BrumoraHostTests.exe" --gtest_brief=1 --gtest_filter="$host_tests" \
         || fail "the host test failed with the installed VST3"
 
+    # Everything gone but the saved preset.
+    uninstall() {
+        run_silently "$program_win\\Uninstall.exe"
+        [ ! -e "$vst3" ] || fail "the VST3 bundle is still installed"
+        [ ! -e "$program_dir" ] || fail "$program_win is still there"
+        [ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
+        if wine reg query "$key" /reg:64 >/dev/null 2>&1; then
+            fail "the uninstall entry is still registered"
+        fi
+        [ -f "$presets/Windows Check.xml" ] || fail "the uninstaller removed a saved preset"
+    }
+
     echo "test-installer: silent uninstall"
-    run_silently "C:\\Program Files\\Brumora\\Uninstall.exe"
-    [ ! -e "$vst3" ] || fail "the VST3 bundle is still installed"
-    [ ! -e "$program_dir" ] || fail "C:\\Program Files\\Brumora is still there"
-    [ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
-    if wine reg query "$key" /reg:64 >/dev/null 2>&1; then
-        fail "the uninstall entry is still registered"
-    fi
-    [ -f "$presets/Windows Check.xml" ] || fail "the uninstaller removed a saved preset"
+    uninstall
 
     # The host test must now fail to load it: it did read the installed copy.
     if wine "$build_dir/tests/BrumoraHostTests.exe" --gtest_brief=1 \
             --gtest_filter="*PluginHost.LoadsAsBrumoraInstrument/VST3" >/dev/null 2>&1; then
         fail "the host test still loads a VST3 from C:\\Program Files\\Common Files\\VST3 after the uninstall"
     fi
+
+    # A folder chosen under C:\ lets every user change what it holds, unless
+    # the setup program protects it. An uninstaller replaced there must never
+    # run: the upgrade removes the installed files itself.
+    echo "test-installer: a custom folder of another owner is refused"
+    mkdir "$drive_c/Theirs"
+    chown nobody "$drive_c/Theirs"
+    if wine "$installer" /S "/D=C:\\Theirs"; then
+        fail "the setup program installed into a folder another user owns"
+    fi
+    wineserver -w
+    [ ! -e "$vst3" ] && [ -z "$(ls -A "$drive_c/Theirs")" ] || fail "the setup program installed something after refusing C:\\Theirs"
+
+    echo "test-installer: a custom folder, an uninstaller planted in it, and an upgrade"
+    use_program_folder "C:\\Brumora"
+    run_silently "$installer" "/D=$program_win"
+    check_installed
+    grep -q "Brumora: created: owned by Administrators" "$setup_log" \
+        || fail "Setup.log does not say C:\\Brumora was created protected: $(cat "$setup_log")"
+    cp "$planted" "$program_dir/Uninstall.exe"
+    run_silently "$installer"
+    [ ! -e "$drive_c/planted-program-ran.txt" ] || fail "the upgrade ran the program planted as C:\\Brumora\\Uninstall.exe"
+    check_installed
+    check_renderer present
+    cmp -s "$planted" "$program_dir/Uninstall.exe" && fail "the upgrade left the planted uninstaller in place"
+    grep -q "Brumora: kept and protected" "$setup_log" \
+        || fail "Setup.log does not say C:\\Brumora was protected: $(cat "$setup_log")"
+    [ ! -e "$drive_c/Program Files/Brumora" ] || fail "the upgrade left a second program folder"
+    [ -f "$presets/Windows Check.xml" ] || fail "the upgrade lost a saved preset"
+    wine "$build_dir/tests/BrumoraHostTests.exe" --gtest_brief=1 --gtest_filter="*PluginHost.LoadsAsBrumoraInstrument/VST3" \
+        || fail "the host test failed with the VST3 the upgrade installed"
+    uninstall
+    [ ! -e "$drive_c/planted-program-ran.txt" ] || fail "the uninstall ran the planted program"
     wineserver -k || true
-' test-installer "$installer" "$build_dir" "$version"
+' test-installer "$installer" "$build_dir" "$version" "$planted"
 echo "test-installer: passed"

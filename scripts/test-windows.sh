@@ -42,7 +42,7 @@ system_dlls=(advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d2d1.
              opengl32.dll rpcrt4.dll setupapi.dll shell32.dll shlwapi.dll user32.dll uuid.dll version.dll
              wininet.dll winmm.dll ws2_32.dll wsock32.dll)
 for binary in "$module" "$build_dir/tests/BrumoraTests.exe" "$build_dir/tests/BrumoraHostTests.exe" \
-              "$artefacts/Standalone/Brumora.exe" "$renderer" "$build_dir/brumora-preset-folder.exe"; do
+              "$artefacts/Standalone/Brumora.exe" "$renderer" "$build_dir/brumora-program-folder.exe" "$build_dir/brumora-preset-folder.exe"; do
     echo "test-windows: checking the imports of $(basename "$binary")"
     for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ { print tolower($3) }'); do
         if [[ " ${system_dlls[*]} " != *" $dll "* ]]; then
@@ -80,7 +80,7 @@ if [ -n "${BRUMORA_SIGN_CERT:-}" ]; then
     unzip -q "$zip_file" -d "$from_zip"
     status=0
     bash scripts/check-signatures.sh "$module" "$artefacts/Standalone/Brumora.exe" "$renderer" \
-        "$build_dir/brumora-preset-folder.exe" "$installer" \
+        "$build_dir/brumora-program-folder.exe" "$build_dir/brumora-preset-folder.exe" "$installer" \
         "$from_zip/Brumora.vst3/Contents/x86_64-win/Brumora.vst3" "$from_zip/brumora-render.exe" || status=1
     rm -rf "$from_zip"
     [ $status -eq 0 ] || exit 1

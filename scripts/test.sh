@@ -20,8 +20,9 @@ echo "test: Windows cross-build, signed with a throwaway certificate, and its te
 signer=$(mktemp -d "${TMPDIR:-/tmp}/brumora-signer.XXXXXX")
 trap 'rm -rf "$signer"' EXIT
 bash scripts/make-test-certificate.sh "$signer"
-BRUMORA_SIGN_CERT="$signer/signer.pfx" BRUMORA_SIGN_PASSWORD=$(cat "$signer/password") \
-    BRUMORA_SIGN_TRUSTED_ROOT="$signer/signer.pem" bash -c 'bash scripts/build-windows.sh && bash scripts/test-windows.sh'
+# Only the signing step reads the password, from its file.
+BRUMORA_SIGN_CERT="$signer/signer.pfx" BRUMORA_SIGN_PASSWORD_FILE="$signer/password" bash scripts/build-windows.sh
+BRUMORA_SIGN_CERT="$signer/signer.pfx" BRUMORA_SIGN_TRUSTED_ROOT="$signer/signer.pem" bash scripts/test-windows.sh
 
 echo "test: sanitizer builds and fuzzing"
 bash scripts/test-sanitizers.sh

@@ -9,6 +9,7 @@
 ;   VST3_DIR            the Brumora.vst3 bundle folder
 ;   STANDALONE          the Standalone Brumora.exe
 ;   RENDERER            brumora-render.exe
+;   PROGRAM_FOLDER_TOOL brumora-program-folder.exe, which protects the program's folder
 ;   PRESET_FOLDER_TOOL  brumora-preset-folder.exe, which makes the preset folder
 ;   OUTFILE             the installer to write
 ;   SIGN_COMMAND        (only with a certificate) signs the file named after it
@@ -29,6 +30,7 @@ SetCompressor /SOLID lzma
 !insertmacro REQUIRE VST3_DIR
 !insertmacro REQUIRE STANDALONE
 !insertmacro REQUIRE RENDERER
+!insertmacro REQUIRE PROGRAM_FOLDER_TOOL
 !insertmacro REQUIRE PRESET_FOLDER_TOOL
 !insertmacro REQUIRE OUTFILE
 
@@ -88,6 +90,17 @@ Var log
     ${EndIf}
 !macroend
 
+; What this setup program puts into the program's folder and the Start menu,
+; removed by name: by the uninstaller, and from an earlier installation's
+; folder on an upgrade. Nothing in that folder is ever run.
+!macro REMOVE_PROGRAM_FILES folder
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "${folder}\${PRODUCT}.exe"
+    Delete "${folder}\brumora-render.exe"
+    Delete "${folder}\Setup.log"
+    Delete "${folder}\Uninstall.exe"
+!macroend
+
 ; Removes the line ends at the end of $0.
 Function TrimLineEnds
     ${Do}
@@ -103,22 +116,43 @@ FunctionEnd
 Section "Brumora (VST3 plug-in and program)" SecMain
     SectionIn RO
 
-    ; An earlier version goes first, by its own uninstaller, so nothing it
-    ; installed and this version no longer has stays behind. _?= keeps the
-    ; uninstaller in place, so ExecWait waits for it.
-    ${If} $previous != ""
-        DetailPrint "Removing the installed version from $previous"
-        ExecWait '"$previous\Uninstall.exe" /S _?=$previous' $0
-        ${If} $0 != 0
-            DetailPrint "The earlier uninstaller returned $0; installing over it"
-        ${EndIf}
-        Delete "$previous\Uninstall.exe"
-        RMDir "$previous"
+    ; The program's folder first, protected as Program Files is: a folder
+    ; chosen elsewhere (C:\Brumora) would otherwise let every user replace
+    ; what it holds. A helper creates it so in one step, or checks the folder
+    ; already there through a handle and protects it; it refuses a link, a
+    ; file or another user's folder, and then nothing is installed.
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\brumora-program-folder.exe" "${PROGRAM_FOLDER_TOOL}"
+    ${GetParent} "$INSTDIR" $0
+    CreateDirectory "$0"
+    nsExec::ExecToStack '"$PLUGINSDIR\brumora-program-folder.exe" "$INSTDIR"'
+    Pop $2
+    Pop $0
+    Call TrimLineEnds
+    Delete "$PLUGINSDIR\brumora-program-folder.exe"
+    ${If} $2 != 0
+        DetailPrint "$0"
+        MessageBox MB_ICONSTOP|MB_OK "$0$\r$\n$\r$\nBrumora was not installed." /SD IDOK
+        SetErrorLevel 2
+        Abort
     ${EndIf}
 
-    CreateDirectory "$INSTDIR"
+    ; An earlier version's files go by name, so nothing it installed and this
+    ; version no longer has stays behind; its uninstaller is never run (a
+    ; program in its folder may not be the one installed there), and the
+    ; uninstall entry is written anew below.
+    ${If} $previous != ""
+        DetailPrint "Removing the installed version from $previous"
+        !insertmacro REMOVE_PROGRAM_FILES "$previous"
+        ${If} $previous != $INSTDIR
+            RMDir "$previous"
+        ${EndIf}
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${EndIf}
+
     FileOpen $log "$INSTDIR\Setup.log" w
     !insertmacro LOG "${PRODUCT} ${VERSION} setup"
+    !insertmacro LOG "Program folder $0"
 
     ; The VST3 bundle, whole, replacing any copy installed by hand.
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
@@ -138,7 +172,6 @@ Section "Brumora (VST3 plug-in and program)" SecMain
     ; already there through a handle that never follows a junction or link,
     ; and refuses, changing nothing, a name that is a link, a file, or a
     ; folder owned by anyone but Administrators, SYSTEM or this administrator.
-    InitPluginsDir
     File "/oname=$PLUGINSDIR\brumora-preset-folder.exe" "${PRESET_FOLDER_TOOL}"
     nsExec::ExecToStack '"$PLUGINSDIR\brumora-preset-folder.exe" "$APPDATA\${PRESET_FOLDER_NAME}"'
     Pop $2
@@ -187,10 +220,6 @@ Function .onInit
     SetRegView 64
     SetShellVarContext all
     ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $previous == ""
-    ${OrIfNot} ${FileExists} "$previous\Uninstall.exe"
-        StrCpy $previous ""
-    ${EndIf}
 
     ${GetParameters} $0
     ClearErrors
@@ -209,11 +238,7 @@ FunctionEnd
 ; it is empty: the presets users saved stay.
 Section "Uninstall"
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
-    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    Delete "$INSTDIR\${PRODUCT}.exe"
-    Delete "$INSTDIR\brumora-render.exe"
-    Delete "$INSTDIR\Setup.log"
-    Delete "$INSTDIR\Uninstall.exe"
+    !insertmacro REMOVE_PROGRAM_FILES "$INSTDIR"
     RMDir "$INSTDIR"
     RMDir "$APPDATA\${PRESET_FOLDER_NAME}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

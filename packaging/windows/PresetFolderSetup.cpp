@@ -12,13 +12,15 @@
 //
 // Exit codes: 0 the folder is ready; 1 refused, nothing changed; 2 failed.
 
-#include <windows.h>
+#include "FolderHandle.h"
 
 #include <aclapi.h>
 #include <sddl.h>
 
 #include <cstdio>
 #include <string>
+
+using namespace FolderHandle;
 
 namespace
 {
@@ -28,141 +30,17 @@ namespace
 constexpr DWORD modifyAccess = 0x1301bf;
 constexpr wchar_t newFolderSecurity[] = L"O:BAD:(A;OICI;0x1301bf;;;BU)";
 
-enum ExitCode
-{
-    ready = 0,
-    refused = 1,
-    failed = 2
-};
-
-std::string narrow (const std::wstring& text)
-{
-    const auto size = WideCharToMultiByte (CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string result (static_cast<size_t> (size > 0 ? size : 1), '\0');
-    WideCharToMultiByte (CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
-    result.resize (result.size() - 1);
-    return result;
-}
-
-int report (ExitCode code, const std::wstring& folder, const std::string& what, DWORD error = 0)
-{
-    std::printf ("%s: %s", narrow (folder).c_str(), what.c_str());
-
-    if (error != 0)
-        std::printf (" (Windows error %lu)", static_cast<unsigned long> (error));
-
-    std::printf ("\n");
-    std::fflush (stdout);
-    return code;
-}
-
-// The owner's account as DOMAIN\name, or its SID where it has no name.
-std::wstring accountName (PSID sid)
-{
-    wchar_t name[256] = {}, domain[256] = {};
-    DWORD nameSize = 256, domainSize = 256;
-    SID_NAME_USE use;
-
-    if (LookupAccountSidW (nullptr, sid, name, &nameSize, domain, &domainSize, &use))
-        return domainSize > 0 && domain[0] != 0 ? std::wstring (domain) + L"\\" + name : std::wstring (name);
-
-    wchar_t* text = nullptr;
-
-    if (! ConvertSidToStringSidW (sid, &text))
-        return L"an unknown account";
-
-    std::wstring result (text);
-    LocalFree (text);
-    return result;
-}
-
-// A new folder: made with its owner (Administrators) and grant in one call, so
-// there is no moment at which another program could swap it for something else.
-bool createFolder (const std::wstring& folder, DWORD& error)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-
-    if (! ConvertStringSecurityDescriptorToSecurityDescriptorW (newFolderSecurity, SDDL_REVISION_1, &descriptor, nullptr))
-    {
-        error = GetLastError();
-        return false;
-    }
-
-    SECURITY_ATTRIBUTES attributes { sizeof (attributes), descriptor, FALSE };
-    const auto created = CreateDirectoryW (folder.c_str(), &attributes) != 0;
-    error = created ? 0 : GetLastError();
-    LocalFree (descriptor);
-    return created;
-}
-
-// Whether the account this program runs as (the administrator who started the
-// setup program) is the owner: a folder that administrator's own programs
-// made, such as the plug-in saving a first preset before the setup program
-// ran. No other account can give a folder an owner other than itself.
-bool ownedByThisAccount (PSID owner)
-{
-    HANDLE token = nullptr;
-
-    if (! OpenProcessToken (GetCurrentProcess(), TOKEN_QUERY, &token))
-        return false;
-
-    alignas (TOKEN_USER) unsigned char buffer[SECURITY_MAX_SID_SIZE + sizeof (TOKEN_USER)];
-    DWORD size = 0;
-    const auto known = GetTokenInformation (token, TokenUser, buffer, sizeof (buffer), &size) != 0;
-    CloseHandle (token);
-    return known && EqualSid (owner, reinterpret_cast<TOKEN_USER*> (buffer)->User.Sid) != 0;
-}
-
-bool isTrustedOwner (PSID owner)
-{
-    return owner != nullptr && (IsWellKnownSid (owner, WinBuiltinAdministratorsSid) || IsWellKnownSid (owner, WinLocalSystemSid) || ownedByThisAccount (owner));
-}
-
-// The entry in the folder's parent, looked at without following it. Windows
-// also reports a junction or link through the handle below; Wine reports its
-// symbolic links only here.
-bool listedAsLink (const std::wstring& folder)
-{
-    WIN32_FIND_DATAW entry {};
-    const auto search = FindFirstFileW (folder.c_str(), &entry);
-
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-
-    FindClose (search);
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 // An existing name, opened as itself: a junction or symbolic link is opened,
 // never the folder it points at.
 int verifyAndGrant (const std::wstring& folder)
 {
-    if (listedAsLink (folder))
-        return report (refused, folder, "is a junction or link, not a folder; left as it is. Remove it and run the setup program again");
+    Opened opened;
+    openAsItself (folder, READ_CONTROL | WRITE_DAC, opened);
 
-    const auto handle = CreateFileW (folder.c_str(), READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened.handle == INVALID_HANDLE_VALUE)
+        return report (refused, folder, opened.message, opened.error);
 
-    if (handle == INVALID_HANDLE_VALUE)
-        return report (refused, folder, "exists but cannot be opened; left as it is", GetLastError());
-
-    struct Closer
-    {
-        HANDLE handle;
-        ~Closer() { CloseHandle (handle); }
-    } closer { handle };
-
-    BY_HANDLE_FILE_INFORMATION information {};
-
-    if (! GetFileInformationByHandle (handle, &information))
-        return report (refused, folder, "exists but cannot be examined; left as it is", GetLastError());
-
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return report (refused, folder, "is a junction or link, not a folder; left as it is. Remove it and run the setup program again");
-
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return report (refused, folder, "is a file, not a folder; left as it is. Remove it and run the setup program again");
-
+    const auto handle = opened.handle;
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR current = nullptr;
@@ -234,7 +112,7 @@ int wmain (int argc, wchar_t** argv)
     const std::wstring folder (argv[1]);
     DWORD error = 0;
 
-    if (createFolder (folder, error))
+    if (createWithSecurity (folder, newFolderSecurity, error))
         return report (ready, folder, "created; every user may save, replace and delete presets in it");
 
     if (error != ERROR_ALREADY_EXISTS)
