@@ -328,6 +328,55 @@ TEST (UserPresets, PathTooLongForTheSystemIsRefusedUpFront)
     harness.presetFolder.getFile().deleteRecursively();
 }
 
+// The file a save writes first is the one whose length is checked: at the
+// longest path Windows opens the preset saves, one character more is refused
+// up front (elsewhere both save).
+TEST (UserPresets, TemporaryFileAtTheLongestPathSaves)
+{
+    struct Case
+    {
+        int temporaryLength;
+        bool savesOnWindows;
+    };
+
+    const Case cases[] = { { 259, true }, { 260, false } };
+    const juce::String name ("Deep Bass");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("temporary file path of " + std::to_string (c.temporaryLength) + " characters");
+        juce::TemporaryFile root;
+        const auto base = root.getFile().getFullPathName();
+        const auto padding = c.temporaryLength - base.length() - (name + ".saving").length() - 3;
+        ASSERT_GT (padding, 2);
+        ASSERT_LT (padding, 400);
+        const auto folder = root.getFile().getChildFile (juce::String::repeatedString ("d", padding / 2)).getChildFile (juce::String::repeatedString ("e", padding - padding / 2));
+
+        UserPresetStore store;
+        store.setFolder (folder);
+        ASSERT_EQ (store.temporaryFileFor (name).getFullPathName().length(), c.temporaryLength);
+
+        juce::XmlElement preset ("Brumora_Preset");
+        preset.setAttribute ("gain", 0.5);
+        const auto result = store.save (name, preset);
+#if JUCE_WINDOWS
+        const auto saves = c.savesOnWindows;
+#else
+        const auto saves = true;
+#endif
+        EXPECT_EQ (result.wasOk(), saves) << result.getErrorMessage();
+        EXPECT_EQ (folder.getChildFile (name + ".xml").loadFileAsString().contains ("gain="), saves);
+        EXPECT_FALSE (store.temporaryFileFor (name).exists());
+
+        if (! saves)
+        {
+            EXPECT_EQ (result.getErrorMessage(), "Name too long for this preset folder");
+        }
+
+        root.getFile().deleteRecursively();
+    }
+}
+
 // In a folder the user may not write to, saving fails as a failure, writes
 // nothing, and the preset already there keeps its contents.
 TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)

@@ -29,6 +29,21 @@ bool pathFitsTheSystem (const juce::File& file)
     return true;
 #endif
 }
+
+// The whole document into this one file, from its start: the path checked
+// above is the path written (the framework's own file writer would go through
+// a longer temporary name of its own first).
+bool writeWhole (const juce::XmlElement& preset, const juce::File& file)
+{
+    juce::FileOutputStream out (file);
+
+    if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
+        return false;
+
+    preset.writeTo (out);
+    out.flush();
+    return out.getStatus().wasOk();
+}
 } // namespace
 
 UserPresetStore::UserPresetStore()
@@ -75,7 +90,7 @@ juce::Result UserPresetStore::save (const juce::String& name, const juce::XmlEle
     if (folder == juce::File() || ! contains (target) || ! contains (temporary) || ! folder.createDirectory())
         return juce::Result::fail ("Could not create the preset folder");
 
-    if (! preset.writeTo (temporary) || ! temporary.replaceFileIn (target))
+    if (! writeWhole (preset, temporary) || ! temporary.replaceFileIn (target))
     {
         temporary.deleteFile();
         return juce::Result::fail ("Could not write the preset file");
