@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# Builds the artwork tool in build-artwork/ and renders the plug-in window's
-# background into assets/images/brumora_background.png, and at twice the size
-# into assets/images/brumora_background_2x.png. Pass --preview to also
-# write build-artwork/background_preview.png with stand-ins for the controls.
+# Builds the artwork tool in build-artwork/ and draws the plug-in window's
+# background into assets/images/brumora_background.png (and at twice the size
+# into brumora_background_2x.png), Brumora's icon into assets/icons/
+# (brumora-<size>.png from 16 to 256 px, brumora.ico) and the setup program's
+# pictures into packaging/windows/ (wizard.bmp, header.bmp). Pass --preview to
+# also write build-artwork/background_preview.png with stand-ins for the
+# controls. With --check it writes nothing into the tree and fails when a
+# committed file differs from what the tool draws now.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build-artwork
-output=assets/images/brumora_background.png
-output_2x=assets/images/brumora_background_2x.png
 preview=""
+check=false
 
 for arg in "$@"; do
     case "$arg" in
         --preview) preview="$build_dir/background_preview.png" ;;
-        *) echo "make-artwork: unknown option '$arg' (only --preview)" >&2; exit 2 ;;
+        --check) check=true ;;
+        *) echo "make-artwork: unknown option '$arg' (--preview or --check)" >&2; exit 2 ;;
     esac
 done
+
+# Everything the tool draws, as committed; with --check drawn elsewhere and compared.
+images=assets/images
+icons=assets/icons
+pictures=packaging/windows
+if $check; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    images="$work/images" icons="$work/icons" pictures="$work/pictures"
+    preview=""
+fi
+mkdir -p "$build_dir" "$images" "$icons" "$pictures"
+output=$images/brumora_background.png
+output_2x=$images/brumora_background_2x.png
 
 # The display typeface ships in assets/fonts in a regular and a bold weight.
 shopt -s nullglob
@@ -61,10 +79,29 @@ if [[ ! -x "$tool" ]]; then
     exit 1
 fi
 
-mkdir -p "$(dirname "$output")"
 "$tool" "$output" "${regular[0]}" "${bold[0]}" ${preview:+"$preview"}
 echo "make-artwork: wrote $output${preview:+ and $preview}"
 
 # The same design at twice the size, for windows scaled above 100 %.
 "$tool" --scale 2 "$output_2x" "${regular[0]}" "${bold[0]}"
 echo "make-artwork: wrote $output_2x"
+
+"$tool" --installer "$icons" "$pictures" "${regular[0]}" "${bold[0]}"
+echo "make-artwork: wrote the icon into $icons and the setup program's pictures into $pictures"
+
+if $check; then
+    stale=()
+    for file in "$images"/* "$icons"/* "$pictures"/*; do
+        case "$file" in
+            "$images"/*) committed=assets/images/${file##*/} ;;
+            "$icons"/*) committed=assets/icons/${file##*/} ;;
+            *) committed=packaging/windows/${file##*/} ;;
+        esac
+        cmp -s "$file" "$committed" || stale+=("$committed")
+    done
+    if ((${#stale[@]})); then
+        echo "make-artwork: stale artwork (run scripts/make-artwork.sh and commit): ${stale[*]}" >&2
+        exit 1
+    fi
+    echo "make-artwork: every committed picture matches what the tool draws"
+fi

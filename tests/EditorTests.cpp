@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
 #include "editor/ReadoutText.h"
+#include "editor/WindowIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -562,4 +563,22 @@ TEST (Editor, WindowSettingsFallBackTo100Percent)
     settings.saveDefaultScale (200);
     EXPECT_EQ (settings.loadDefaultScale(), 100);
     folder.getFile().deleteRecursively();
+}
+
+// The Standalone program's window shows Brumora's icon: set on whichever
+// desktop window holds the editor, once there is one.
+TEST (WindowIcon, FollowsTheComponentOntoTheDesktop)
+{
+    EXPECT_EQ (WindowIcon::image().getWidth(), 128);
+    EXPECT_EQ (WindowIcon::image().getHeight(), 128);
+
+    juce::Component component;
+    component.setSize (200, 100);
+    WindowIcon icon (component);
+    EXPECT_FALSE (icon.apply());
+
+    component.addToDesktop (0);
+    EXPECT_TRUE (icon.apply());
+    component.removeFromDesktop();
+    EXPECT_FALSE (icon.apply());
 }

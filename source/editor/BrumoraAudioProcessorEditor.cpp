@@ -161,6 +161,9 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     tooltipWindow = std::make_unique<juce::TooltipWindow> (&content, 600);
     tooltipWindow->setLookAndFeel (&customLookAndFeel);
 
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        windowIcon = std::make_unique<WindowIcon> (*this);
+
     audioProcessor.addChangeListener (this);
     scopeComponent.onFrame = [this]
     {

@@ -2,6 +2,7 @@
 
 #include "BounceTile.h"
 #include "WindowContent.h"
+#include "WindowIcon.h"
 #include "look/AnimatedBar.h"
 #include "look/BarSlider.h"
 #include "look/CustomLookAndFeel.h"
@@ -139,6 +140,7 @@ public:
     juce::Label sizeCaption;
     juce::ComboBox sizeBox;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<WindowIcon> windowIcon; // the Standalone program's window only
 
     BounceTile bounceTile { audioProcessor };
     AnimatedBar animatedBar;

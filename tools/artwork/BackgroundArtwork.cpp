@@ -1,4 +1,4 @@
-// Draws the background of the plug-in window and writes it as a PNG.
+// Draws the background of the plug-in window.
 //
 // The window paints its own labels, sliders, combo boxes, envelope picture,
 // wave and keyboard on top of this image, so the artwork only provides the
@@ -7,33 +7,17 @@
 // not draw itself. Everything is drawn from fixed numbers and a seeded noise
 // source, so every run writes the same file.
 
-#include <juce_graphics/juce_graphics.h>
+#include "BackgroundArtwork.h"
 
 #include <cmath>
-#include <iostream>
 #include <vector>
 
+namespace artwork
+{
 namespace
 {
 constexpr int imageWidth = 1200;
 constexpr int imageHeight = 730;
-
-namespace palette
-{
-const juce::Colour accent { 0xff00a8ff };
-const juce::Colour lineBlue { 0xffb2e5ff };
-const juce::Colour black0c { 0xff0c0c0c };
-const juce::Colour black1c { 0xff1c1c1c };
-const juce::Colour black20 { 0xff202020 };
-const juce::Colour grey30 { 0xff303030 };
-const juce::Colour grey40 { 0xff404040 };
-const juce::Colour panelTop { 0xffeeeeee };
-const juce::Colour panelBottom { 0xffdcdcdc };
-const juce::Colour panelOutline { 0xffa4a4a4 };
-const juce::Colour chassisTop { 0xffc6c6c6 };
-const juce::Colour chassisBottom { 0xffb6b6b6 };
-const juce::Colour titleText { 0xff303030 };
-} // namespace palette
 
 // Where the window places its parts, in window pixels.
 namespace layout
@@ -65,104 +49,6 @@ const juce::Rectangle<float> readoutValues[] = {
     { 1047.0f, 562.0f, 30.0f, 21.0f }, // polarity
 };
 } // namespace layout
-
-struct Fonts
-{
-    juce::Typeface::Ptr regular;
-    juce::Typeface::Ptr bold;
-};
-
-//==============================================================================
-// Soft shadows: a path is rendered into an alpha mask that is blurred with three
-// box passes (close to a Gaussian), then drawn through in a colour.
-
-void boxBlurLine (float* data, int length, int stride, int radius, std::vector<float>& scratch)
-{
-    scratch.resize ((size_t) length);
-    const float scale = 1.0f / (float) (2 * radius + 1);
-
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        float sum = 0.0f;
-
-        for (int i = -radius; i <= radius; ++i)
-            sum += data[juce::jlimit (0, length - 1, i) * stride];
-
-        for (int i = 0; i < length; ++i)
-        {
-            scratch[(size_t) i] = sum * scale;
-            sum += data[juce::jmin (length - 1, i + radius + 1) * stride];
-            sum -= data[juce::jmax (0, i - radius) * stride];
-        }
-
-        for (int i = 0; i < length; ++i)
-            data[i * stride] = scratch[(size_t) i];
-    }
-}
-
-juce::Image blurredMask (const juce::Path& shape, juce::Rectangle<int> area, int radius)
-{
-    juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-
-    {
-        juce::Graphics g (mask);
-        g.setColour (juce::Colours::white);
-        g.fillPath (shape, juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
-    }
-
-    if (radius <= 0)
-        return mask;
-
-    const int w = area.getWidth();
-    const int h = area.getHeight();
-    std::vector<float> values ((size_t) (w * h));
-    std::vector<float> scratch;
-
-    juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readWrite);
-
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            values[(size_t) (y * w + x)] = (float) *pixels.getPixelPointer (x, y);
-
-    for (int y = 0; y < h; ++y)
-        boxBlurLine (values.data() + y * w, w, 1, radius, scratch);
-
-    for (int x = 0; x < w; ++x)
-        boxBlurLine (values.data() + x, h, w, radius, scratch);
-
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (values[(size_t) (y * w + x)]));
-
-    return mask;
-}
-
-void drawDropShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius, juce::Point<int> offset)
-{
-    const auto area = shape.getBounds().getSmallestIntegerContainer().expanded (radius * 3 + 2);
-    const auto mask = blurredMask (shape, area, radius);
-
-    g.setColour (colour);
-    g.drawImageAt (mask, area.getX() + offset.x, area.getY() + offset.y, true);
-}
-
-// Shadow cast inwards from the rim of a recessed shape, heavier at its top edge.
-void drawInnerShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius, juce::Point<int> offset)
-{
-    const auto area = shape.getBounds().getSmallestIntegerContainer().expanded (radius * 3 + 8);
-
-    juce::Path surround;
-    surround.addRectangle (area.toFloat());
-    surround.addPath (shape);
-    surround.setUsingNonZeroWinding (false);
-
-    const auto mask = blurredMask (surround, area, radius);
-
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (shape);
-    g.setColour (colour);
-    g.drawImageAt (mask, area.getX() + offset.x, area.getY() + offset.y, true);
-}
 
 //==============================================================================
 // Brushed-metal grain: long horizontal streaks of slightly lighter and darker
@@ -209,22 +95,6 @@ void drawGrain (juce::Graphics& g, const juce::Image& grain, const juce::Path& c
 }
 
 //==============================================================================
-
-juce::Path roundedRect (juce::Rectangle<float> r, float corner)
-{
-    juce::Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
-juce::Path textPath (const juce::Font& font, const juce::String& text, float x, float baseline)
-{
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (font, text, x, baseline);
-    juce::Path p;
-    glyphs.createPath (p);
-    return p;
-}
 
 void drawChassis (juce::Graphics& g, const juce::Image& grain)
 {
@@ -534,6 +404,8 @@ void drawDestructorTitle (juce::Graphics& g, const Fonts& fonts)
     g.drawText ("DESTRUCTOR 808", r, juce::Justification::centredLeft, false);
 }
 
+} // namespace
+
 // The window's 1200 x 730 design, drawn at the given multiple of its size:
 // shapes and text stay sharp, the grain and the soft shadows are enlarged.
 juce::Image renderBackground (const Fonts& fonts, int scale)
@@ -577,6 +449,8 @@ juce::Image renderBackground (const Fonts& fonts, int scale)
 // Preview: the artwork with stand-ins for what the window draws over it, used to
 // judge legibility and balance. Not part of the shipped image.
 
+namespace
+{
 void drawPreviewSlider (juce::Graphics& g, const juce::Font& font, float x, float y, const juce::String& caption, float value)
 {
     const juce::Rectangle<float> bar { x, y, 60.0f, 105.0f };
@@ -590,6 +464,7 @@ void drawPreviewSlider (juce::Graphics& g, const juce::Font& font, float x, floa
     g.setColour (juce::Colour (0xff585858));
     g.drawText (caption, juce::Rectangle<float> (x - 10.0f, y + 125.0f, 80.0f, 20.0f), juce::Justification::centred);
 }
+} // namespace
 
 juce::Image renderPreview (const juce::Image& background, const Fonts& fonts)
 {
@@ -720,86 +595,4 @@ juce::Image renderPreview (const juce::Image& background, const Fonts& fonts)
 
     return image;
 }
-
-//==============================================================================
-
-juce::Typeface::Ptr loadTypeface (const juce::File& file)
-{
-    juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data) || data.getSize() == 0)
-        return nullptr;
-
-    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-
-    if (! stream.openedOk())
-        return false;
-
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream);
-}
-
-int fail (const juce::String& message)
-{
-    std::cerr << "BrumoraArtwork: " << message << std::endl;
-    return 1;
-}
-} // namespace
-
-int main (int argc, char* argv[])
-{
-    // An optional "--scale N" first renders the design at N times its size.
-    auto scale = 1;
-
-    if (argc > 2 && juce::String (argv[1]) == "--scale")
-    {
-        scale = juce::String (argv[2]).getIntValue();
-        argc -= 2;
-        argv += 2;
-    }
-
-    if ((argc != 4 && argc != 5) || scale < 1 || scale > 4)
-    {
-        std::cerr << "usage: BrumoraArtwork [--scale 1-4] <output.png> <regular.ttf> <bold.ttf> [preview.png]" << std::endl;
-        return 2;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    const auto output = cwd.getChildFile (argv[1]);
-
-    Fonts fonts;
-    fonts.regular = loadTypeface (cwd.getChildFile (argv[2]));
-    fonts.bold = loadTypeface (cwd.getChildFile (argv[3]));
-
-    if (fonts.regular == nullptr)
-        return fail ("cannot load the regular font " + juce::String (argv[2]));
-
-    if (fonts.bold == nullptr)
-        return fail ("cannot load the bold font " + juce::String (argv[3]));
-
-    const auto background = renderBackground (fonts, scale);
-
-    if (! writePng (background, output))
-        return fail ("cannot write " + output.getFullPathName());
-
-    if (argc == 5 && scale == 1)
-    {
-        const auto preview = cwd.getChildFile (argv[4]);
-
-        if (! writePng (renderPreview (background, fonts), preview))
-            return fail ("cannot write " + preview.getFullPathName());
-    }
-
-    return 0;
-}
+} // namespace artwork
