@@ -2,8 +2,8 @@
 # Cross-builds the Windows x64 VST3, the Standalone, the renderer, the test
 # programs and the engine benchmark with MinGW-w64, signs what ships when a
 # certificate is given (BRUMORA_SIGN_CERT, BRUMORA_SIGN_PASSWORD_FILE: see
-# scripts/sign-windows.sh), then packs the release zip (the VST3 bundle and
-# brumora-render.exe) and the setup program.
+# scripts/sign-windows.sh), then packs the release zip (the VST3 bundle,
+# brumora-render.exe and the manual) and the setup program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +38,11 @@ zip_file="$build_dir/Brumora-$version-windows-x64-vst3.zip"
 rm -f "$zip_file"
 (cd "$artefacts/VST3" && zip -qr "$zip_file" Brumora.vst3)
 zip -qj "$zip_file" "$build_dir/brumora-render.exe"
+# The manual beside them, under the name the setup program gives it.
+manual_dir=$(mktemp -d)
+cp docs/manual.html "$manual_dir/Brumora manual.html"
+zip -qj "$zip_file" "$manual_dir/Brumora manual.html"
+rm -rf "$manual_dir"
 echo "build-windows: $zip_file"
 
 # The setup program, beside the zip.

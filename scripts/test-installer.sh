@@ -2,10 +2,12 @@
 # Tests the Windows setup program under Wine, in a fresh prefix: what it does
 # when the preset folder's name is already taken (a file, a symbolic link, a
 # folder of another owner: each refused, logged and left as it was, the rest
-# installed), a silent install, the files and the uninstall entry where they
-# belong, an install over the installed version without the renderer, the
-# Windows host test playing and opening the VST3 from its installed place, and
-# a silent uninstall that keeps a saved preset.
+# installed), a silent install, the files, the manual, the Start-menu entries,
+# the uninstaller's icon and the uninstall entry where they belong, an install
+# over the installed version without the renderer, the Windows host test
+# playing and opening the VST3 from its installed place, a silent uninstall
+# that keeps a saved preset; then a custom program folder: another user's
+# refused, and an upgrade that must not run an uninstaller planted in it.
 #   WINDOWS_BUILD_DIR          the Windows build (default build-windows)
 #   INSTALLER_DIR              where the setup program is (default: the build)
 #   BRUMORA_SIGN_CERT          set when the build was signed: the uninstaller
@@ -47,6 +49,7 @@ xvfb-run -a bash -c '
     drive_c="$WINEPREFIX/drive_c"
     vst3="$drive_c/Program Files/Common Files/VST3/Brumora.vst3"
     shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brumora.lnk"
+    manual_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brumora manual.lnk"
     presets="$drive_c/ProgramData/Brumora_presets"
     key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brumora"
 
@@ -81,6 +84,11 @@ xvfb-run -a bash -c '
             || fail "the Standalone program in $program_win is missing or not the one built"
         [ -f "$program_dir/Uninstall.exe" ] || fail "no uninstaller in $program_win"
         [ -f "$shortcut" ] || fail "no Start-menu entry"
+        cmp -s "$program_dir/Brumora manual.html" docs/manual.html || fail "the manual in $program_win is missing or not docs/manual.html"
+        [ -f "$manual_shortcut" ] || fail "no \"Brumora manual\" Start-menu entry"
+        tr -d "\\000" <"$manual_shortcut" | grep -qa "Brumora manual.html" || fail "the \"Brumora manual\" entry does not open the manual"
+        bash scripts/shows-brumora-icon.sh "$program_dir/Uninstall.exe" >/dev/null || fail "the uninstaller does not show Brumora'"'"'s icon"
+        [ "$(reg_value DisplayIcon)" = "$program_win\\Brumora.exe,0" ] || fail "DisplayIcon is \"$(reg_value DisplayIcon)\""
 
         [ "$(reg_value DisplayName)" = "Brumora" ] || fail "DisplayName is \"$(reg_value DisplayName)\""
         [ "$(reg_value DisplayVersion)" = "$version" ] || fail "DisplayVersion is \"$(reg_value DisplayVersion)\""
@@ -197,6 +205,7 @@ xvfb-run -a bash -c '
         [ ! -e "$vst3" ] || fail "the VST3 bundle is still installed"
         [ ! -e "$program_dir" ] || fail "$program_win is still there"
         [ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
+        [ ! -e "$manual_shortcut" ] || fail "the \"Brumora manual\" Start-menu entry is still there"
         if wine reg query "$key" /reg:64 >/dev/null 2>&1; then
             fail "the uninstall entry is still registered"
         fi

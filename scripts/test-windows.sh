@@ -66,13 +66,29 @@ for binary in "$module" "$build_dir/tests/BrumoraTests.exe" "$windows_benchmark"
     fi
 done
 
+# Brumora's icon: in the program (made by the framework from the icon's PNGs,
+# so its sizes are checked) and in the setup program (the icon file itself,
+# so its pictures are compared: not NSIS's own).
+echo "test-windows: checking the icons of Brumora.exe and the setup program"
+icons=$(mktemp -d "${TMPDIR:-/tmp}/brumora-icons.XXXXXX")
+wrestool -x -t 14 "$artefacts/Standalone/Brumora.exe" -o "$icons/program.ico" 2>/dev/null \
+    || { echo "test-windows: Brumora.exe has no icon" >&2; exit 1; }
+for size in 16 32 48 256; do
+    icotool -l "$icons/program.ico" | grep -q -- "--width=$size " \
+        || { echo "test-windows: Brumora.exe's icon has no $size px picture" >&2; exit 1; }
+done
+bash scripts/shows-brumora-icon.sh "$installer" || exit 1
+rm -rf "$icons"
+
 echo "test-windows: checking the release zip"
 listing=$(unzip -Z1 "$zip_file")
-for entry in Brumora.vst3/Contents/x86_64-win/Brumora.vst3 brumora-render.exe; do
+for entry in Brumora.vst3/Contents/x86_64-win/Brumora.vst3 brumora-render.exe "Brumora manual.html"; do
     grep -qx "$entry" <<<"$listing" || { echo "test-windows: $(basename "$zip_file") lacks $entry" >&2; exit 1; }
 done
 unzip -p "$zip_file" brumora-render.exe | cmp -s - "$renderer" \
     || { echo "test-windows: the zip's brumora-render.exe is not the one built" >&2; exit 1; }
+unzip -p "$zip_file" "Brumora manual.html" | cmp -s - docs/manual.html \
+    || { echo "test-windows: the zip's manual is not docs/manual.html" >&2; exit 1; }
 
 if [ -n "${BRUMORA_SIGN_CERT:-}" ]; then
     echo "test-windows: checking the signatures"

@@ -1,8 +1,10 @@
 ; Windows x64 installer: the VST3 bundle into the common VST3 folder, the
-; Standalone program into Program Files with a Start-menu entry, the
-; command-line renderer beside it (optional, on by default), the machine-wide
-; preset folder, and an uninstaller listed in Add/Remove Programs. What it did
-; goes to Setup.log in the program's folder.
+; Standalone program and the manual into Program Files with Start-menu
+; entries, the command-line renderer beside them (optional, on by default),
+; the machine-wide preset folder, and an uninstaller listed in Add/Remove
+; Programs. What it did goes to Setup.log in the program's folder. The icon,
+; the pages' pictures (drawn by scripts/make-artwork.sh), the licence and the
+; manual (scripts/make-manual-html.sh) come from the repository.
 ;
 ; Built by scripts/build-installer.sh, which passes:
 ;   VERSION             the project version
@@ -68,11 +70,35 @@ VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey "LegalCopyright" "${PUBLISHER}, GPL-3.0"
 
+!define ROOT "${__FILEDIR__}/../.."
+!define MANUAL "${PRODUCT} manual"
+
+; Brumora's icon and pictures on every page, the setup program and the uninstaller.
+!define MUI_ICON "${ROOT}/assets/icons/brumora.ico"
+!define MUI_UNICON "${ROOT}/assets/icons/brumora.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/wizard.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${__FILEDIR__}/header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP "${__FILEDIR__}/header.bmp"
 !define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_SMALLDESC
+
+!define MUI_WELCOMEPAGE_TEXT "This installs Brumora ${VERSION}, the 808 sub-bass instrument: the VST3 plug-in for your host, the Standalone program, the command-line renderer and the manual.$\r$\n$\r$\nClose your music software before you go on, so that it finds the new plug-in when it starts again.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
+; The GPL asks nothing of someone who only uses the program: the page informs
+; and moves on with Next, it does not ask for agreement.
+!define MUI_LICENSEPAGE_TEXT_TOP "Brumora is free software under the GNU General Public License, version 3."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "You need not accept this licence to use Brumora. It gives you the right to share and change it, under its terms."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${ROOT}/LICENSE"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the Brumora manual"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION OpenManual
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -95,7 +121,9 @@ Var log
 ; folder on an upgrade. Nothing in that folder is ever run.
 !macro REMOVE_PROGRAM_FILES folder
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${MANUAL}.lnk"
     Delete "${folder}\${PRODUCT}.exe"
+    Delete "${folder}\${MANUAL}.html"
     Delete "${folder}\brumora-render.exe"
     Delete "${folder}\Setup.log"
     Delete "${folder}\Uninstall.exe"
@@ -113,7 +141,13 @@ Function TrimLineEnds
     ${Loop}
 FunctionEnd
 
-Section "Brumora (VST3 plug-in and program)" SecMain
+; The setup program runs as administrator: the manual opens through the
+; desktop's own Explorer, so the browser runs as the signed-in user.
+Function OpenManual
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\${MANUAL}.html"'
+FunctionEnd
+
+Section "Brumora plug-in and program" SecMain
     SectionIn RO
 
     ; The program's folder first, protected as Program Files is: a folder
@@ -163,7 +197,9 @@ Section "Brumora (VST3 plug-in and program)" SecMain
     SetOutPath "$INSTDIR"
     File "${STANDALONE}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    File "/oname=${MANUAL}.html" "${ROOT}/docs/manual.html"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
+    CreateShortcut "$SMPROGRAMS\${MANUAL}.lnk" "$INSTDIR\${MANUAL}.html"
     !insertmacro LOG "Installed the program in $INSTDIR"
 
     ; The preset folder every user of the machine saves into. Any user may
@@ -185,7 +221,7 @@ Section "Brumora (VST3 plug-in and program)" SecMain
     Delete "$PLUGINSDIR\brumora-preset-folder.exe"
 SectionEnd
 
-Section "Command-line renderer (brumora-render.exe)" SecRenderer
+Section "Command-line renderer" SecRenderer
     SetOutPath "$INSTDIR"
     File "${RENDERER}"
     !insertmacro LOG "Installed the renderer as $INSTDIR\brumora-render.exe"
@@ -199,7 +235,7 @@ Section "-Register"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe,0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
@@ -212,8 +248,8 @@ Section "-Register"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The VST3 plug-in, the Standalone program and the shared preset folder."
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecRenderer} "brumora-render.exe in the program's folder: renders one-shots and MIDI files to WAV from the command line."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The VST3 plug-in, the Standalone program, the manual and the shared preset folder."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecRenderer} "brumora-render.exe, which renders one-shots and MIDI files to WAV files from the command line."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
