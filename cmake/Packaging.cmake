@@ -1,11 +1,19 @@
 # A Debian package with the plug-ins installed system-wide, the Standalone
-# program and brumora-render: cpack -G DEB in the build folder.
+# program with its desktop entry and icon, brumora-render, and the manual with
+# the copyright file in the package's documentation: cpack -G DEB in the build
+# folder.
 set (artefacts "${CMAKE_BINARY_DIR}/Brumora_artefacts/${CMAKE_BUILD_TYPE}")
 
 install (DIRECTORY "${artefacts}/VST3/Brumora.vst3" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install (DIRECTORY "${artefacts}/LV2/Brumora.lv2" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
 install (PROGRAMS "${artefacts}/Standalone/Brumora" DESTINATION bin RENAME brumora)
 install (TARGETS brumora-render RUNTIME DESTINATION bin)
+
+install (FILES packaging/linux/brumora.desktop DESTINATION share/applications)
+foreach (size 16 24 32 48 64 128 256)
+    install (FILES assets/icons/brumora-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME brumora.png)
+endforeach()
+install (FILES docs/manual.html packaging/linux/copyright DESTINATION share/doc/brumora)
 
 set (CPACK_GENERATOR DEB)
 set (CPACK_PACKAGE_NAME brumora)

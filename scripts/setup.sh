@@ -13,6 +13,8 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
                dpkg-dev xz-utils zip unzip nsis wine wine64
                # Authenticode signing and its check, with a throwaway certificate
                osslsigncode openssl
+               # the HTML manual, the .deb's desktop entry check, the programs' icons
+               pandoc desktop-file-utils icoutils
                # the sanitizer builds and the fuzz targets
                clang-14 libclang-rt-14-dev llvm-14)
 
