@@ -5,9 +5,9 @@
 # desktop-file-validate, the icon at every size, the manual and the copyright
 # file), then removes it and checks that nothing of it is left.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 build_dir=$(realpath "${1:?usage: test-package.sh BUILD_DIR}")
+cd "$(dirname "$0")/.."
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
