@@ -53,7 +53,7 @@ xvfb-run -a bash -c '
     presets="$drive_c/ProgramData/Brumora_presets"
     key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brumora"
 
-    # The program's folder, as Wine and Windows name it, and what is in it.
+    # The program folder, as Wine and Windows name it, and what is in it.
     use_program_folder() {
         program_win=$1
         program_dir="$drive_c/${1#C:\\}"
