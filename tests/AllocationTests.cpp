@@ -110,6 +110,34 @@ TEST (AudioThread, ProcessBlockDoesNotAllocateWithTheWindowClosed)
     EXPECT_EQ (allocations.load(), 0);
 }
 
+// The host may change the program between blocks on the audio thread: every
+// factory preset is applied, and the voice restarted, without the heap.
+TEST (AudioThread, ProgramChangesDoNotAllocate)
+{
+    ProcessorHarness harness (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    harness.processor.processBlock (buffer, midi);
+
+    counting = true;
+
+    for (int program = 0; program < harness.processor.getNumPrograms(); ++program)
+    {
+        harness.processor.setCurrentProgram (program);
+        midi.clear();
+
+        if (program % 5 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+
+        harness.processor.processBlock (buffer, midi);
+    }
+
+    counting = false;
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (harness.processor.getCurrentProgram(), harness.processor.getNumPrograms() - 1);
+}
+
 // MIDI that does not fit the voice's storage, or that only a message object
 // could carry, is skipped without touching the heap.
 TEST (AudioThread, ProcessBlockDoesNotAllocateForAnyMidi)

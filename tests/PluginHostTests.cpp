@@ -1,5 +1,6 @@
 #include "AudioMeasures.h"
 #include "TestSupport.h"
+#include "presets/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -159,6 +160,13 @@ void expectSameText (const juce::String& actual, const juce::String& expected)
         EXPECT_EQ (actual, expected);
 }
 
+// One of the plug-in's 25 parameters, not a control the wrapper adds (the
+// bypass, the program list, the hidden controller parameters).
+bool isSoundOrPlaying (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.isAutomatable() && parameter.getName (64) != "Bypass" && parameter.getName (64) != "Program";
+}
+
 class PluginHost : public testing::TestWithParam<Format>
 {
 };
@@ -186,7 +194,8 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
         EXPECT_EQ (loaded.description.category, "Instrument|Synth");
         EXPECT_EQ (loaded.description.version, "1.0.0");
 
-        // Hosts list the one program by name; an empty name fails conformance checks.
+        // Hosts list the factory presets as programs, each by its name; an
+        // empty name fails conformance checks.
         struct ComponentFinder : juce::ExtensionsVisitor
         {
             void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
@@ -202,11 +211,16 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
 
         Steinberg::Vst::ProgramListInfo list {};
         ASSERT_EQ (unitInfo->getProgramListInfo (0, list), Steinberg::kResultOk);
-        EXPECT_EQ (list.programCount, 1);
+        EXPECT_EQ (list.programCount, static_cast<int> (factoryPresets.size()));
 
-        Steinberg::Vst::String128 name {};
-        ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), Steinberg::kResultOk);
-        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Default");
+        for (int program = 0; program < list.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name {};
+            ASSERT_EQ (unitInfo->getProgramName (list.id, program, name), Steinberg::kResultOk);
+            EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))),
+                       factoryPresets[static_cast<size_t> (program)].name);
+        }
+
         unitInfo->release();
     }
 }
@@ -214,8 +228,8 @@ TEST_P (PluginHost, LoadsAsBrumoraInstrument)
 // A VST3 host lists parameters in the plug-in's order, under ids that saved
 // automation refers to; the LV2 host sorts its ports by symbol, so there each
 // parameter is looked up by name. Besides them the wrapper adds its bypass
-// and, in VST3, the hidden controls hosts send the wheel and controllers to:
-// none of those is automatable.
+// and, in VST3, the program list and the hidden controls hosts send the wheel
+// and controllers to: none of those is one of the plug-in's parameters.
 TEST_P (PluginHost, ExposesTheTwentyFiveParameters)
 {
     const auto loaded = load (GetParam());
@@ -227,7 +241,7 @@ TEST_P (PluginHost, ExposesTheTwentyFiveParameters)
     int automatable = 0;
 
     for (const auto* parameter : parameters)
-        automatable += parameter->isAutomatable() && parameter->getName (64) != "Bypass" ? 1 : 0;
+        automatable += isSoundOrPlaying (*parameter) ? 1 : 0;
 
     EXPECT_EQ (automatable, numParameters);
 
@@ -735,6 +749,76 @@ TEST_P (PluginHost, RestsAndWakesAsTheReferenceRender)
     EXPECT_EQ (first.first - out.begin(), static_cast<std::ptrdiff_t> (out.size())) << "first differing sample";
 }
 
+// The host's own preset menu: every factory preset is a program with its
+// name (in table order in VST3; an LV2 host orders presets itself), and
+// choosing one moves the sound to it as the host sees it.
+TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
+{
+    auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+    auto& plugin = *loaded.instance;
+    ASSERT_EQ (plugin.getNumPrograms(), static_cast<int> (factoryPresets.size()));
+
+    juce::StringArray names;
+
+    for (int program = 0; program < plugin.getNumPrograms(); ++program)
+        names.add (plugin.getProgramName (program));
+
+    for (size_t row = 0; row < factoryPresets.size(); ++row)
+    {
+        if (GetParam() == Format::vst3)
+            EXPECT_EQ (names[static_cast<int> (row)], factoryPresets[row].name);
+        else
+            EXPECT_TRUE (names.contains (factoryPresets[row].name)) << factoryPresets[row].name;
+    }
+
+    const auto* sub = findByName (plugin.getParameters(), "Sub Level");
+    ASSERT_NE (sub, nullptr);
+    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+
+    for (const auto row : { 6, 2 })
+    {
+        const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
+        SCOPED_TRACE (name);
+        const auto program = names.indexOf (name);
+        plugin.setCurrentProgram (program);
+
+        // The host hands the change over between blocks.
+        for (int i = 0; i < 20; ++i)
+        {
+            juce::MidiBuffer midi;
+            plugin.processBlock (block, midi);
+            TestSupport::runMessageLoopFor (10);
+        }
+
+        const auto expected = juce::jmin (4.0f, factoryPresets[static_cast<size_t> (row)].sub);
+
+        if (GetParam() == Format::lv2)
+        {
+            EXPECT_FLOAT_EQ (sub->getText (sub->getValue(), 64).getFloatValue(), expected);
+        }
+        else
+        {
+            // The state after the change holds the program's sound: a second
+            // instance given it shows the program's values.
+            juce::MemoryBlock state;
+            plugin.getStateInformation (state);
+            auto reopened = load (GetParam());
+            ASSERT_NE (reopened.instance, nullptr);
+            reopened.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            const auto* reopenedSub = findByName (reopened.instance->getParameters(), "Sub Level");
+            ASSERT_NE (reopenedSub, nullptr);
+            EXPECT_FLOAT_EQ (reopenedSub->getText (reopenedSub->getValue(), 64).getFloatValue(), expected);
+        }
+
+        EXPECT_EQ (plugin.getCurrentProgram(), program);
+    }
+
+    plugin.releaseResources();
+}
+
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
 {
     if (GetParam() != Format::vst3)
@@ -753,7 +837,7 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     // parameters are not part of the sound a project keeps.
     const auto isSaved = [] (const juce::AudioProcessorParameter* parameter)
     {
-        return parameter->isAutomatable() && parameter->getName (64) != "Bypass";
+        return isSoundOrPlaying (*parameter);
     };
 
     for (int i = 0, k = 0; i < source.size() && k < static_cast<int> (std::size (values)); ++i)

@@ -774,6 +774,74 @@ TEST (PresetBrowser, ArrowsStepAndTheNameMarksAChangedSound)
     TestSupport::runMessageLoopFor (120);
 }
 
+// The host's own preset menu lists the factory presets by name; choosing one
+// there loads it as the window does, and an open window follows.
+TEST (HostPrograms, FactoryPresetsAreTheProgramsAndTheWindowFollows)
+{
+    ProcessorHarness harness;
+    auto& processor = harness.processor;
+    ASSERT_EQ (processor.getNumPrograms(), static_cast<int> (factoryPresets.size()));
+
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        EXPECT_EQ (processor.getProgramName (i), factoryPresets[static_cast<size_t> (i)].name);
+
+    struct Case
+    {
+        int program;
+        bool applies;
+    };
+
+    const Case cases[] = { { 4, true }, { -1, false }, { processor.getNumPrograms(), false }, { 0, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.program);
+        const auto before = parameterValues (processor);
+        const auto programBefore = processor.getCurrentProgram();
+        processor.setCurrentProgram (c.program);
+
+        if (c.applies)
+        {
+            EXPECT_FLOAT_EQ (processor.subParam->get(), factoryPresets[static_cast<size_t> (c.program)].sub);
+            EXPECT_EQ (processor.getCurrentProgram(), c.program);
+            EXPECT_TRUE (processor.restartRequested.exchange (false)) << "the choice is heard at once";
+            EXPECT_TRUE (processor.nameChosenProgram());
+            EXPECT_EQ (processor.getCurrentPresetName(), factoryPresets[static_cast<size_t> (c.program)].name);
+        }
+        else
+        {
+            EXPECT_EQ (parameterValues (processor), before);
+            EXPECT_EQ (processor.getCurrentProgram(), programBefore);
+            EXPECT_FALSE (processor.nameChosenProgram());
+        }
+    }
+
+    EXPECT_EQ (processor.getProgramName (-1), "");
+    EXPECT_EQ (processor.getProgramName (processor.getNumPrograms()), "");
+
+    // With the window open, its next frame shows the host's choice.
+    auto editor = openEditor (processor);
+    editor->presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->saveUserPreset());
+    TestSupport::runMessageLoopFor (120);
+    choose (editor->userPresetBox, 2);
+    processor.setCurrentProgram (10);
+    editor->readPublishedValues();
+    const juce::String name (factoryPresets[10].name);
+    EXPECT_EQ (editor->currentPresetLabel.getText(), name);
+    EXPECT_EQ (editor->factoryPresetBox.getText(), name);
+    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_FLOAT_EQ (static_cast<float> (editor->subKnob.slider.getValue()), processor.subParam->get());
+
+    // A program chosen while the host saves is the name the project keeps.
+    processor.setCurrentProgram (3);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->toString().contains (factoryPresets[3].name));
+}
+
 TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
 {
     ProcessorHarness harness;

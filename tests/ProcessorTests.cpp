@@ -88,9 +88,9 @@ TEST (Processor, IdentifiesItselfToTheHost)
     BrumoraAudioProcessor processor;
 
     EXPECT_EQ (processor.getName(), "Brumora");
-    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_GT (processor.getNumPrograms(), 1) << "the factory presets, as the host's programs";
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (0), "Brumora 808");
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());

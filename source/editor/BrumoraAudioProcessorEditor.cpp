@@ -687,6 +687,7 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
         scopeComponent.pushSamples (publishedSamples.data(), read);
 
     showHostNotes();
+    followHostProgram();
     showModifiedMark();
 
     if (! bridge.takeNewReadouts())

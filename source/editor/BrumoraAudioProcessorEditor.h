@@ -169,6 +169,7 @@ private:
     void userPresetChosen();
     int indexOfUserPreset (const juce::String& name) const;
     void showModifiedMark();
+    void followHostProgram();
 
     bool testRunning = false;
     PresetBrowser presetBrowser;

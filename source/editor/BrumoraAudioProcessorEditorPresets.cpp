@@ -75,6 +75,19 @@ void BrumoraAudioProcessorEditor::stepPreset (int direction)
     }
 }
 
+// A program chosen in the host's own preset menu: the window shows it as if
+// it had been chosen here.
+void BrumoraAudioProcessorEditor::followHostProgram()
+{
+    if (! audioProcessor.nameChosenProgram())
+        return;
+
+    updateControlsFromParameters();
+    factoryPresetBox.setSelectedId (audioProcessor.getCurrentProgram() + 1, juce::dontSendNotification);
+    userPresetBox.setSelectedId (noUserPresetId, juce::dontSendNotification);
+    showPresetName (audioProcessor.getCurrentPresetName());
+}
+
 // The shown name carries a mark while the sound differs from that preset.
 void BrumoraAudioProcessorEditor::showModifiedMark()
 {
@@ -221,6 +234,7 @@ void BrumoraAudioProcessorEditor::factoryPresetChosen()
     const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
     audioProcessor.restartVoice();
     applyFactoryPreset (row);
+    audioProcessor.setCurrentProgramShown (row);
     audioProcessor.setCurrentPresetName (name);
     showPresetName (name);
     userPresetBox.setText ("---", juce::sendNotificationAsync);

@@ -333,12 +333,6 @@ bool BrumoraAudioProcessor::isMidiEffect() const { return false; }
 
 bool BrumoraAudioProcessor::hasEditor() const { return true; }
 
-int BrumoraAudioProcessor::getNumPrograms() { return 1; }
-int BrumoraAudioProcessor::getCurrentProgram() { return 0; }
-void BrumoraAudioProcessor::setCurrentProgram (int) {}
-const juce::String BrumoraAudioProcessor::getProgramName (int) { return "Default"; }
-void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
-
 juce::String BrumoraAudioProcessor::getCurrentPresetName() const
 {
     const juce::ScopedLock lock (presetNameLock);
@@ -378,6 +372,10 @@ void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)
 // the host may save from any thread while the window closes.
 void BrumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A program the host chose since the window last looked is the name kept.
+    if (nameChosenProgram())
+        setDisplayedPresetName (getCurrentPresetName());
+
     auto state = ProjectState::write (*this);
 
     if (editorBridge.isAttached())

@@ -40,11 +40,21 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
+    // The factory presets as the host's programs. A program change may come
+    // on the audio thread: it allocates nothing and takes no lock of its own.
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
+
+    // Message thread: takes the name of the program the host chose last as
+    // the preset name, once; false when the host chose none since. The window
+    // calls it each frame, and so does saving the project.
+    bool nameChosenProgram();
+
+    // The window tells which factory row it loaded, or -1 for another preset.
+    void setCurrentProgramShown (int row) noexcept { currentProgram.store (row); }
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -152,6 +162,7 @@ private:
 
     UserPresetStore presetStore;
     WindowSettings windowSettings;
+    std::atomic<int> currentProgram { 0 }, programToName { -1 };
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     std::array<float, std::tuple_size_v<std::decay_t<decltype (ParameterTable::entries)>>> namedSound {};
