@@ -1,15 +1,12 @@
 #include "BrumoraAudioProcessorEditor.h"
 
 #include "ReadoutText.h"
+#include "WindowColours.h"
 #include "processor/ParameterTable.h"
 
 namespace
 {
-const juce::Colour captionGrey { 0xff585858 };
-const juce::Colour titleGrey { 0xff303030 };
-const juce::Colour presetCaptionGrey { 0xff818181 };
-const juce::Colour accentBlue { 0xff00a8ff };
-const juce::Colour barTextBlack { 0xff101010 };
+using namespace WindowColours;
 
 constexpr int testIntervalMilliseconds = 1000;
 constexpr int lowestKey = 36;
@@ -542,54 +539,6 @@ void BrumoraAudioProcessorEditor::addTestArea()
     testCaption.setBorderSize ({});
     testCaption.setLookAndFeel (&smallCaptionLookAndFeel);
     addAndMakeVisible (testCaption);
-}
-
-void BrumoraAudioProcessorEditor::addPresetWidgets()
-{
-    struct Caption
-    {
-        juce::Label& label;
-        const char* text;
-        juce::Colour colour;
-    };
-
-    const Caption captions[] = {
-        { settingsLabel, "SETTINGS", titleGrey },
-        { currentPresetCaption, "Current preset:", presetCaptionGrey },
-        { presetsLabel, "PRESETS", titleGrey },
-        { factoryPresetsCaption, "808 Presets", presetCaptionGrey },
-        { userPresetsCaption, "SAVED Presets", presetCaptionGrey },
-    };
-
-    for (const auto& caption : captions)
-    {
-        caption.label.setText (caption.text, juce::dontSendNotification);
-        caption.label.setColour (juce::Label::textColourId, caption.colour);
-        addAndMakeVisible (caption.label);
-    }
-
-    factoryPresetsCaption.setJustificationType (juce::Justification::left);
-    userPresetsCaption.setJustificationType (juce::Justification::left);
-
-    currentPresetLabel.setText ("DEFAULT", juce::dontSendNotification);
-    currentPresetLabel.setColour (juce::Label::textColourId, accentBlue);
-    currentPresetLabel.setLookAndFeel (&customLookAndFeel);
-    addAndMakeVisible (currentPresetLabel);
-
-    savePresetButton.setButtonText ("Save Preset.");
-    deletePresetButton.setButtonText ("Delete Preset.");
-
-    for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
-        addAndMakeVisible (*component);
-
-    presetMessage.setFont (customLookAndFeel.displayFont (11.0f));
-    presetMessage.setJustificationType (juce::Justification::right);
-    presetMessage.setColour (juce::Label::textColourId, juce::Colour (0xfffe0036));
-    presetMessage.setBorderSize ({});
-    presetMessage.setLookAndFeel (&smallCaptionLookAndFeel);
-    addAndMakeVisible (presetMessage);
-
-    addPresetBrowser();
 }
 
 // Five octaves whose white keys fill the keyboard's width exactly.

@@ -2,6 +2,7 @@
 // handlers of the preset widgets.
 
 #include "BrumoraAudioProcessorEditor.h"
+#include "WindowColours.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetParameters.h"
@@ -14,6 +15,54 @@ constexpr int noUserPresetId = 1;
 constexpr int firstUserPresetId = 2;
 constexpr int presetSelectionDelayMilliseconds = 50;
 } // namespace
+
+void BrumoraAudioProcessorEditor::addPresetWidgets()
+{
+    struct Caption
+    {
+        juce::Label& label;
+        const char* text;
+        juce::Colour colour;
+    };
+
+    const Caption captions[] = {
+        { settingsLabel, "SETTINGS", WindowColours::titleGrey },
+        { currentPresetCaption, "Current preset:", WindowColours::presetCaptionGrey },
+        { presetsLabel, "PRESETS", WindowColours::titleGrey },
+        { factoryPresetsCaption, "808 Presets", WindowColours::presetCaptionGrey },
+        { userPresetsCaption, "SAVED Presets", WindowColours::presetCaptionGrey },
+    };
+
+    for (const auto& caption : captions)
+    {
+        caption.label.setText (caption.text, juce::dontSendNotification);
+        caption.label.setColour (juce::Label::textColourId, caption.colour);
+        addAndMakeVisible (caption.label);
+    }
+
+    factoryPresetsCaption.setJustificationType (juce::Justification::left);
+    userPresetsCaption.setJustificationType (juce::Justification::left);
+
+    currentPresetLabel.setText ("DEFAULT", juce::dontSendNotification);
+    currentPresetLabel.setColour (juce::Label::textColourId, WindowColours::accentBlue);
+    currentPresetLabel.setLookAndFeel (&customLookAndFeel);
+    addAndMakeVisible (currentPresetLabel);
+
+    savePresetButton.setButtonText ("Save Preset.");
+    deletePresetButton.setButtonText ("Delete Preset.");
+
+    for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
+        addAndMakeVisible (*component);
+
+    presetMessage.setFont (customLookAndFeel.displayFont (11.0f));
+    presetMessage.setJustificationType (juce::Justification::right);
+    presetMessage.setColour (juce::Label::textColourId, juce::Colour (0xfffe0036));
+    presetMessage.setBorderSize ({});
+    presetMessage.setLookAndFeel (&smallCaptionLookAndFeel);
+    addAndMakeVisible (presetMessage);
+
+    addPresetBrowser();
+}
 
 void BrumoraAudioProcessorEditor::addPresetBrowser()
 {

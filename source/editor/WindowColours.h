@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The window's text colours, shared by its layout files.
+namespace WindowColours
+{
+inline const juce::Colour captionGrey { 0xff585858 };
+inline const juce::Colour titleGrey { 0xff303030 };
+inline const juce::Colour presetCaptionGrey { 0xff818181 };
+inline const juce::Colour accentBlue { 0xff00a8ff };
+inline const juce::Colour barTextBlack { 0xff101010 };
+} // namespace WindowColours
