@@ -74,6 +74,10 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.fileName);
+
+        if (! SampleFile::isAvailable (c.format))
+            continue; // the Windows build writes WAV only
+
         const auto bounces = folder.getFile().getChildFile ("bounces"), renders = folder.getFile().getChildFile ("renders");
         ProcessorHarness harness (c.sampleRate, 256);
         juce::StringArray arguments { "--notes", juce::MidiMessage::getMidiNoteName (c.note, true, true, 3), "--sample-rate", juce::String (c.sampleRate),
@@ -230,11 +234,16 @@ TEST (Bounce, FolderFollowsTheUsersMusicFolder)
         { "", nullptr },
     };
 
+#if JUCE_WINDOWS
+    juce::ignoreUnused (home, cases);
+    EXPECT_TRUE (BounceFolder::defaultFolder().getFullPathName().endsWith ("\\Documents\\Brumora\\Bounces")) << BounceFolder::defaultFolder().getFullPathName();
+#else
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.userDirs);
         EXPECT_EQ (BounceFolder::musicFolderFrom (c.userDirs, home), c.music != nullptr ? juce::File (c.music) : juce::File());
     }
+#endif
 
 #if JUCE_LINUX
     // The test program's private home: its config folder's user-dirs file, or ~/Music.

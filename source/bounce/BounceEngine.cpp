@@ -88,6 +88,12 @@ bool BounceEngine::waitUntilDone (int milliseconds) const
 
 void BounceEngine::run()
 {
+    if (! SampleFile::isAvailable (request.format))
+    {
+        finish (State::failed, {}, "This build writes WAV files only", {});
+        return;
+    }
+
     RenderSettings settings;
     settings.sampleRate = request.sampleRate;
     settings.lengthSeconds = lengthLimitSeconds;
@@ -112,6 +118,12 @@ void BounceEngine::run()
     }
 
     const auto target = request.folder.getChildFile (fileNameFor (request));
+
+    if (target.isDirectory())
+    {
+        finish (State::failed, {}, "Cannot write " + target.getFullPathName() + ": a folder has that name", {});
+        return;
+    }
 
     if (request.folder == juce::File() || ! request.folder.createDirectory())
     {

@@ -76,6 +76,10 @@ std::optional<Format> formatOf (const juce::File& file)
 
 bool write (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote)
 {
+    // A folder under the file's name is never replaced by the file.
+    if (target.isDirectory())
+        return false;
+
     juce::MemoryBlock encoded;
 
     if (! encode (encoded, audio, sampleRate, format, bitDepth, rootNote))
