@@ -135,11 +135,12 @@ private:
 
     // Rest: output samples below the rest level in a row since the last
     // struck note, and how many of them (a second's worth) put the voice to
-    // rest. A note struck in the current run starts the count at its sample.
+    // rest. The sample of the run whose events are being handled, and the
+    // one the count starts from (that of a note struck in the run, else 0).
     int quietSamples = 0;
     int restLength = 1;
-    int quietFrom = 0;
     int eventSample = 0;
+    int quietFrom = 0;
 
     // One run's timeline and signal, filled stage by stage.
     alignas (32) float phases[chunkSize] {};
