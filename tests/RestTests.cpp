@@ -297,7 +297,8 @@ TEST (Rest, StartsWakeTheVoiceAndNothingElseDoes)
 }
 
 // All sound off fades the voice out in 5 ms; it rests a second after the
-// fade has gone below the level, like a note that has died away.
+// fade has gone below the level, like a note that has died away, and a host
+// note or a restart (the test loop) afterwards is heard at once.
 TEST (Rest, AllSoundOffRestsASecondAfterTheFade)
 {
     Timeline timeline;
@@ -310,6 +311,16 @@ TEST (Rest, AllSoundOffRestsASecondAfterTheFade)
     EXPECT_TRUE (silentFrom (out, 24000 + 240, static_cast<int> (out.size())));
     EXPECT_TRUE (frozenAt (timeline, rest));
     EXPECT_FALSE (frozenAt (timeline, rest - 800));
+
+    const auto wake = blockStart (rest + rate / 10);
+    const auto restarted = play (timeline.with (wake, [] (BrumoraAudioProcessor& p)
+                                                {
+                                                    p.restartVoice();
+                                                }),
+                                 wake + rate / 10);
+    const auto struck = play (timeline.with (wake, noteOn (43)), wake + rate / 10);
+    EXPECT_GT (peakOf (restarted, wake, wake + rate / 10), 0.1f) << "restart";
+    EXPECT_GT (peakOf (struck, wake, wake + rate / 10), 0.1f) << "host note";
 }
 
 // The count reads the output the host hears: a soft note with "vel" up, or a
