@@ -92,7 +92,7 @@ TEST (Accessibility, TabVisitsEveryControlOnceInReadingOrder)
                                        "Saturation type", "Pitch curve",
                                        "Attack", "Decay", "Sustain", "Release",
                                        "Punch", "Dark", "Harmonics", "Glide", "Crush",
-                                       "Previous preset", "Next preset", "Factory presets", "Preset name", "Saved presets", "Save preset", "Delete preset",
+                                       "Previous preset", "Next preset", "Compare A/B", "Copy slot", "Factory presets", "Preset name", "Saved presets", "Save preset", "Delete preset",
                                        "Test 808", "Stop test", "Keyboard", "Window size" };
     EXPECT_EQ (titles, expected);
 }

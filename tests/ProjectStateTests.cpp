@@ -33,7 +33,9 @@ TEST (ProjectState, WritesEveryParameterInOrder)
     const juce::StringArray expectedOrder { "sub", "boost", "gain", "pamt", "pspd", "spdOn", "pcurv", "stype", "attack", "decay",
                                             "sustain", "release", "fade", "speed", "punch", "harm", "dark", "crush", "glide", "grit",
                                             "slide", "bend", "vel", "tune", "fine" };
-    ASSERT_EQ (xml->getNumAttributes(), expectedOrder.size());
+    // Then which A/B slot plays and the other slot's twenty sound values.
+    ASSERT_EQ (xml->getNumAttributes(), expectedOrder.size() + 21);
+    EXPECT_EQ (xml->getAttributeName (expectedOrder.size()), "soundSlot");
 
     for (int i = 0; i < expectedOrder.size(); ++i)
         EXPECT_EQ (xml->getAttributeName (i), expectedOrder[i]);
@@ -125,4 +127,114 @@ TEST (ProjectState, IgnoresDamagedBlocks)
     processor.getStateInformation (after);
     EXPECT_EQ (after, before);
     EXPECT_EQ (processor.getCurrentPresetName(), "Kept");
+}
+
+namespace
+{
+std::vector<float> valuesOf (const BrumoraAudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (const auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+} // namespace
+
+// A/B: a switch swaps the whole sound with the other slot and leaves the
+// playing settings alone; a copy puts the sound heard into the other slot.
+TEST (SoundSlots, SwitchAndCopyMoveTheSoundOnly)
+{
+    ProcessorHarness harness;
+    auto& processor = harness.processor;
+    auto& slots = processor.getSoundSlots();
+    const auto& parameters = processor.getParameters();
+
+    harness.set ("sub", 3.0f);
+    harness.set ("slide", 0.4f);
+    slots.switchSlots (parameters); // to B, which holds the defaults
+    EXPECT_EQ (slots.getActive(), 1);
+    EXPECT_FLOAT_EQ (processor.subParam->get(), 1.0f);
+    harness.set ("grit", 0.6f);
+    harness.set ("fine", 30.0f);
+
+    struct Case
+    {
+        const char* what;
+        void (*act) (SoundSlots&, const juce::Array<juce::AudioProcessorParameter*>&);
+        int active;
+        float sub, grit;
+    };
+
+    const Case cases[] = {
+        { "back to A", [] (auto& s, auto& p)
+          {
+              s.switchSlots (p);
+          },
+          0, 3.0f, 0.0f },
+        { "to B again, as it was left", [] (auto& s, auto& p)
+          {
+              s.switchSlots (p);
+          },
+          1, 1.0f, 0.6f },
+        { "copy B over A", [] (auto& s, auto& p)
+          {
+              s.copyCurrentToOther (p);
+          },
+          1, 1.0f, 0.6f },
+        { "A now sounds as B", [] (auto& s, auto& p)
+          {
+              s.switchSlots (p);
+          },
+          0, 1.0f, 0.6f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act (slots, parameters);
+        EXPECT_EQ (slots.getActive(), c.active);
+        EXPECT_FLOAT_EQ (processor.subParam->get(), c.sub);
+        EXPECT_FLOAT_EQ (processor.gritParam->get(), c.grit);
+        EXPECT_FLOAT_EQ (processor.slideParam->get(), 0.4f) << "playing settings stay";
+        EXPECT_FLOAT_EQ (processor.fineTuneParam->get(), 30.0f);
+    }
+}
+
+// Both slots and the slot heard come back with the project; a state saved
+// before the compare existed loads with both slots equal to its sound.
+TEST (SoundSlots, ProjectKeepsBothSlots)
+{
+    BrumoraAudioProcessor source;
+    *source.subParam = 2.5f;
+    source.getSoundSlots().switchSlots (source.getParameters());
+    *source.gritParam = 0.7f;
+
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+
+    BrumoraAudioProcessor reopened;
+    restore (reopened, block);
+    EXPECT_EQ (reopened.getSoundSlots().getActive(), 1);
+    EXPECT_EQ (valuesOf (reopened), valuesOf (source));
+    reopened.getSoundSlots().switchSlots (reopened.getParameters());
+    EXPECT_FLOAT_EQ (reopened.subParam->get(), 2.5f);
+    EXPECT_FLOAT_EQ (reopened.gritParam->get(), 0.0f);
+
+    BrumoraAudioProcessor old;
+    old.getSoundSlots().switchSlots (old.getParameters());
+    restore (old, blockFor (R"(<BrumoraState sub="3.5" grit="0.25"/>)"));
+    EXPECT_EQ (old.getSoundSlots().getActive(), 0);
+    const auto before = valuesOf (old);
+    old.getSoundSlots().switchSlots (old.getParameters());
+    EXPECT_EQ (valuesOf (old), before) << "both slots hold the old project's sound";
+
+    // Damaged values in the other slot fall back to the sound restored.
+    BrumoraAudioProcessor damaged;
+    restore (damaged, blockFor (R"(<BrumoraState sub="3" soundSlot="7" other_sub="nan" other_grit="0.5"/>)"));
+    EXPECT_EQ (damaged.getSoundSlots().getActive(), 0);
+    damaged.getSoundSlots().switchSlots (damaged.getParameters());
+    EXPECT_FLOAT_EQ (damaged.subParam->get(), 3.0f);
+    EXPECT_FLOAT_EQ (damaged.gritParam->get(), 0.5f);
 }

@@ -283,7 +283,7 @@ void BrumoraAudioProcessorEditor::setFocusOrder()
         &saturationChoice.box, &pitchCurveChoice.box,
         &attackKnob.slider, &decayKnob.slider, &sustainKnob.slider, &releaseKnob.slider,
         &punchKnob.slider, &darkKnob.slider, &harmonicsKnob.slider, &glideKnob.slider, &crushKnob.slider,
-        &previousPresetButton, &nextPresetButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
+        &previousPresetButton, &nextPresetButton, &soundSlotButton, &copySlotButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
         &testButton, &abortButton, keyboardComponent.get(), &sizeBox
     };
 
@@ -376,6 +376,8 @@ void BrumoraAudioProcessorEditor::layOutControls()
     currentPresetCaption.setBounds (760, 100, 150, 20);
     currentPresetLabel.setBounds (760, 110, 114, 40);
     previousPresetButton.setBounds (876, 122, 12, 16);
+    soundSlotButton.setBounds (858, 149, 34, 16);
+    copySlotButton.setBounds (896, 149, 46, 16);
     nextPresetButton.setBounds (893, 122, 12, 16);
     testButton.setBounds (910, 100, 130, 40);
     abortButton.setBounds (1047, 100, 130, 40);
@@ -638,6 +640,7 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
     showHostNotes();
     followHostProgram();
     showModifiedMark();
+    showSoundSlot();
 
     if (! bridge.takeNewReadouts())
         return;

@@ -128,6 +128,7 @@ public:
     juce::TextButton testButton, abortButton;
     juce::Label testCaption;
 
+    juce::TextButton soundSlotButton { "A" }, copySlotButton { "A>B" };
     juce::ArrowButton previousPresetButton { "Previous preset", 0.5f, juce::Colour (0xff9a9a9a) };
     juce::ArrowButton nextPresetButton { "Next preset", 0.0f, juce::Colour (0xff9a9a9a) };
     juce::Label settingsLabel, currentPresetCaption, presetsLabel, factoryPresetsCaption, userPresetsCaption;
@@ -170,6 +171,7 @@ private:
     int indexOfUserPreset (const juce::String& name) const;
     void showModifiedMark();
     void followHostProgram();
+    void showSoundSlot();
 
     bool testRunning = false;
     PresetBrowser presetBrowser;

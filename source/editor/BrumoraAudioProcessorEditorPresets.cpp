@@ -95,9 +95,23 @@ void BrumoraAudioProcessorEditor::addPresetBrowser()
     };
     describe (previousPresetButton, "Previous preset", "Loads the preset before the current one: factory presets, then your saved ones.");
     describe (nextPresetButton, "Next preset", "Loads the preset after the current one: factory presets, then your saved ones.");
+    describe (soundSlotButton, "Compare A/B", "Switches the whole sound between two slots, A and B; the playing settings stay.");
+    describe (copySlotButton, "Copy slot", "Copies the sound of the slot you hear over the other slot.");
+    addAndMakeVisible (soundSlotButton);
+    addAndMakeVisible (copySlotButton);
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
 
+    soundSlotButton.onClick = [this]
+    {
+        audioProcessor.getSoundSlots().switchSlots (audioProcessor.getParameters());
+        updateControlsFromParameters();
+        showSoundSlot();
+    };
+    copySlotButton.onClick = [this]
+    {
+        audioProcessor.getSoundSlots().copyCurrentToOther (audioProcessor.getParameters());
+    };
     previousPresetButton.onClick = [this]
     {
         stepPreset (-1);
@@ -135,6 +149,18 @@ void BrumoraAudioProcessorEditor::followHostProgram()
     factoryPresetBox.setSelectedId (audioProcessor.getCurrentProgram() + 1, juce::dontSendNotification);
     userPresetBox.setSelectedId (noUserPresetId, juce::dontSendNotification);
     showPresetName (audioProcessor.getCurrentPresetName());
+}
+
+// The slot heard, and which way a copy goes.
+void BrumoraAudioProcessorEditor::showSoundSlot()
+{
+    const auto b = audioProcessor.getSoundSlots().getActive() == 1;
+
+    if (soundSlotButton.getButtonText() != (b ? "B" : "A"))
+    {
+        soundSlotButton.setButtonText (b ? "B" : "A");
+        copySlotButton.setButtonText (b ? "B>A" : "A>B");
+    }
 }
 
 // The shown name carries a mark while the sound differs from that preset.

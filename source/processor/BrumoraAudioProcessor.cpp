@@ -39,6 +39,7 @@ BrumoraAudioProcessor::BrumoraAudioProcessor()
 {
     addParameters();
     setCurrentPresetName ({});
+    soundSlots.copyCurrentToOther (getParameters());
     eventList.ensureSize (eventListBytes);
 
     // A block may run before the host prepares (a preset chosen first makes the
@@ -354,7 +355,7 @@ bool BrumoraAudioProcessor::soundDiffersFromNamedPreset() const
     const juce::ScopedLock lock (presetNameLock);
 
     for (size_t i = 0; i < namedSound.size(); ++i)
-        if (ParameterTable::entries[i].presetAttribute != nullptr
+        if (ParameterTable::isSound (ParameterTable::entries[i])
             && getParameters()[static_cast<int> (i)]->getValue() != namedSound[i])
             return true;
 

@@ -3,6 +3,7 @@
 #include "EditorBridge.h"
 #include "NoteQueue.h"
 #include "ParameterTable.h"
+#include "SoundSlots.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
 #include "platform/WindowSettings.h"
@@ -93,6 +94,10 @@ public:
     // Playing settings never count.
     bool soundDiffersFromNamedPreset() const;
 
+    // The A/B compare of the sound, kept in the project.
+    SoundSlots& getSoundSlots() noexcept { return soundSlots; }
+    const SoundSlots& getSoundSlots() const noexcept { return soundSlots; }
+
     // The window reports the preset name it shows, so the project state can
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
@@ -163,6 +168,7 @@ private:
     UserPresetStore presetStore;
     WindowSettings windowSettings;
     std::atomic<int> currentProgram { 0 }, programToName { -1 };
+    SoundSlots soundSlots;
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     std::array<float, std::tuple_size_v<std::decay_t<decltype (ParameterTable::entries)>>> namedSound {};

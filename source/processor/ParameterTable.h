@@ -56,6 +56,12 @@ const std::vector<const Entry*>& inPresetOrder();
 // A choice's items as the host shows them.
 juce::StringArray choicesOf (const Entry& entry);
 
+// A sound parameter: one a preset sets, as against the playing settings.
+inline bool isSound (const Entry& entry) noexcept
+{
+    return entry.presetAttribute != nullptr;
+}
+
 // The entry with this host id, or nullptr.
 const Entry* find (const juce::String& id);
 } // namespace ParameterTable

@@ -9,7 +9,40 @@ namespace
 const juce::Identifier stateTag { "BrumoraState" };
 const juce::Identifier presetNameAttribute { "presetName" };
 const juce::Identifier windowSizeAttribute { "windowSize" };
+const juce::Identifier activeSlotAttribute { "soundSlot" };
+// The other slot's values sit beside the current ones, under the same names
+// with this in front: the state stays one element of attributes.
+const juce::String otherSoundPrefix { "other_" };
 
+} // namespace
+
+namespace
+{
+// The other A/B slot; a state saved before the compare existed, or a value
+// missing or damaged, takes the sound just restored.
+void applySoundSlots (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
+{
+    SoundSlots::Values other {};
+    const auto hasSlots = state.hasAttribute (activeSlotAttribute);
+
+    for (size_t i = 0; i < other.size(); ++i)
+    {
+        const auto& entry = ParameterTable::entries[i];
+        auto* parameter = processor.findParameter (entry.id);
+        other[i] = parameter->getValue();
+
+        if (! hasSlots || ! ParameterTable::isSound (entry))
+            continue;
+
+        const auto current = static_cast<double> (parameter->convertFrom0to1 (other[i]));
+        const auto value = static_cast<float> (XmlInput::readNumber (state, otherSoundPrefix + entry.stateAttribute, current));
+
+        if (std::isfinite (value))
+            other[i] = parameter->convertTo0to1 (value);
+    }
+
+    processor.getSoundSlots().restore (other, hasSlots ? XmlInput::readIndex (state, activeSlotAttribute.toString(), 0) : 0);
+}
 } // namespace
 
 namespace ProjectState
@@ -32,6 +65,19 @@ std::unique_ptr<juce::XmlElement> write (const BrumoraAudioProcessor& processor)
 
     if (const auto scale = processor.windowScale.load(); scale > 0)
         state->setAttribute (windowSizeAttribute, scale);
+
+    // The A/B slot not playing, as plain values.
+    const auto& slots = processor.getSoundSlots();
+    const auto other = slots.getOther();
+    state->setAttribute (activeSlotAttribute, slots.getActive());
+
+    for (size_t i = 0; i < other.size(); ++i)
+    {
+        const auto& entry = ParameterTable::entries[i];
+
+        if (ParameterTable::isSound (entry))
+            state->setAttribute (otherSoundPrefix + entry.stateAttribute, static_cast<double> (processor.findParameter (entry.id)->convertFrom0to1 (other[i])));
+    }
 
     return state;
 }
@@ -64,6 +110,7 @@ bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
     // Projects saved before the window could scale open at 100 %.
     processor.windowScale = WindowSettings::usableScale (XmlInput::readNumber (state, windowSizeAttribute.toString(), 100.0));
     processor.setCurrentPresetName (state.getStringAttribute (presetNameAttribute));
+    applySoundSlots (processor, state);
     return true;
 }
 } // namespace ProjectState

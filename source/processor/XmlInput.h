@@ -12,9 +12,9 @@ namespace XmlInput
 // damaged, so a broken or crafted project cannot stall the host.
 constexpr size_t maxDocumentBytes = 64 * 1024;
 
-// The state holds 22 attributes, a preset 20 and the settings file one; an
-// element with more than this is refused as soon as the reader meets the
-// first one over. The margin lets a later version's state or preset, with a
+// The state holds up to 48 attributes (the A/B compare's other slot
+// included), a preset 20 and the settings file one; an element with more than
+// this is refused as soon as the reader meets the first one over. The margin lets a later version's state or preset, with a
 // few more settings, still load here.
 constexpr int maxAttributes = 64;
 
