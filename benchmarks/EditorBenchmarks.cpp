@@ -111,6 +111,29 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
     editor.reset();
 }
 
+// Plays in real time while `during` runs on this thread, then reports the
+// longest and the median block.
+template <typename During>
+void reportBlocksWhile (benchmark::State& state, BrumoraAudioProcessor& processor, double sampleRate, int blockSize, During&& during)
+{
+    std::atomic<bool> playing { true };
+    std::vector<double> blockMicroseconds;
+    blockMicroseconds.reserve (1 << 20);
+
+    auto audioThread = playInRealTime (processor, sampleRate, blockSize, 300, playing, [&] (double microseconds)
+                                       {
+                                           blockMicroseconds.push_back (microseconds);
+                                       });
+    during();
+    playing = false;
+    audioThread.join();
+
+    std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
+    state.counters["longest_block_us"] = blockMicroseconds.back();
+    state.counters["median_block_us"] = blockMicroseconds[blockMicroseconds.size() / 2];
+    state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
+}
+
 // The longest block an audio thread takes, at 128 samples in real time, while
 // the window opens and closes five times (argument 1), against the typical
 // (median) block, and against the same time with no window at all (argument
@@ -132,39 +155,25 @@ void Editor_LongestBlockWhileWindowOpensAndCloses (benchmark::State& state)
 
     for (auto _ : state)
     {
-        std::atomic<bool> playing { true };
-        std::vector<double> blockMicroseconds;
-        blockMicroseconds.reserve (1 << 20);
+        reportBlocksWhile (state, processor, sampleRate, blockSize, [&]
+                           {
+                               const auto start = juce::Time::getMillisecondCounterHiRes();
 
-        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 300, playing, [&] (double microseconds)
-                                           {
-                                               blockMicroseconds.push_back (microseconds);
-                                           });
+                               for (int i = 0; i < 5 && state.range (0) == 1; ++i)
+                               {
+                                   std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+                                   editor->addToDesktop (0);
+                                   editor->setVisible (true);
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+                                   for (int step = 0; step < 20; ++step)
+                                       juce::dispatchNextMessageOnSystemQueue (true);
 
-        for (int i = 0; i < 5 && state.range (0) == 1; ++i)
-        {
-            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-            editor->addToDesktop (0);
-            editor->setVisible (true);
+                                   editor.reset();
+                               }
 
-            for (int step = 0; step < 20; ++step)
-                juce::dispatchNextMessageOnSystemQueue (true);
-
-            editor.reset();
-        }
-
-        while (juce::Time::getMillisecondCounterHiRes() < start + 500.0)
-            juce::dispatchNextMessageOnSystemQueue (true);
-
-        playing = false;
-        audioThread.join();
-
-        std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
-        state.counters["longest_block_us"] = blockMicroseconds.back();
-        state.counters["median_block_us"] = blockMicroseconds[blockMicroseconds.size() / 2];
-        state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
+                               while (juce::Time::getMillisecondCounterHiRes() < start + 500.0)
+                                   juce::dispatchNextMessageOnSystemQueue (true);
+                           });
     }
 }
 
@@ -189,40 +198,28 @@ void Editor_LongestBlockWhileBouncing (benchmark::State& state)
 
     for (auto _ : state)
     {
-        std::atomic<bool> playing { true };
-        std::vector<double> blockMicroseconds;
-        blockMicroseconds.reserve (1 << 20);
-
-        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 300, playing, [&] (double microseconds)
-                                           {
-                                               blockMicroseconds.push_back (microseconds);
-                                           });
-
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         int bounces = 0;
 
-        while (juce::Time::getMillisecondCounterHiRes() < start + 2000.0)
-        {
-            if (state.range (0) == 1 && editor->bounceTile.getEngine().getState() != BounceEngine::State::rendering)
-            {
-                // Each bounce a new sound, so none is skipped as already written.
-                editor->bounceTile.setChosenNote (24 + bounces % 36);
-                editor->bounceTile.bounce();
-                ++bounces;
-            }
+        reportBlocksWhile (state, processor, sampleRate, blockSize, [&]
+                           {
+                               const auto start = juce::Time::getMillisecondCounterHiRes();
 
-            juce::dispatchNextMessageOnSystemQueue (true);
-            juce::Thread::sleep (1);
-        }
+                               while (juce::Time::getMillisecondCounterHiRes() < start + 2000.0)
+                               {
+                                   if (state.range (0) == 1 && editor->bounceTile.getEngine().getState() != BounceEngine::State::rendering)
+                                   {
+                                       // Each bounce a new sound, so none is skipped as already written.
+                                       editor->bounceTile.setChosenNote (24 + bounces % 36);
+                                       editor->bounceTile.bounce();
+                                       ++bounces;
+                                   }
 
-        playing = false;
-        audioThread.join();
+                                   juce::dispatchNextMessageOnSystemQueue (true);
+                                   juce::Thread::sleep (1);
+                               }
+                           });
+
         editor->bounceTile.getEngine().waitUntilDone (30000);
-
-        std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
-        state.counters["longest_block_us"] = blockMicroseconds.back();
-        state.counters["median_block_us"] = blockMicroseconds[blockMicroseconds.size() / 2];
-        state.counters["blocks"] = static_cast<double> (blockMicroseconds.size());
         state.counters["bounces"] = bounces;
     }
 
