@@ -1,4 +1,5 @@
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "plugin/BrumoraPlugin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,7 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
 
     XSetErrorHandler (ignoreXErrors);
 
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     processor.getWindowSettings().setFile ({}); // the window at 100 %, whatever size this machine saved
     processor.prepareToPlay (sampleRate, blockSize);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
@@ -149,7 +150,7 @@ void Editor_LongestBlockWhileWindowOpensAndCloses (benchmark::State& state)
 
     XSetErrorHandler (ignoreXErrors);
 
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     processor.prepareToPlay (sampleRate, blockSize);
     std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditorIfNeeded()).reset();
 
@@ -189,7 +190,7 @@ void Editor_LongestBlockWhileBouncing (benchmark::State& state)
 
     XSetErrorHandler (ignoreXErrors);
 
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     processor.prepareToPlay (sampleRate, blockSize);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     std::unique_ptr<BrumoraAudioProcessorEditor> editor (dynamic_cast<BrumoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));

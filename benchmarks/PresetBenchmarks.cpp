@@ -1,4 +1,5 @@
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "plugin/BrumoraPlugin.h"
 #include "presets/FactoryPresets.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace
 {
 void Preset_HoverPreview (benchmark::State& state)
 {
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     processor.getWindowSettings().setFile ({});
     processor.prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());

@@ -910,7 +910,7 @@ TEST (PrivateHome, UsersOwnSettingsAndPresetsAreNeverRead)
     GTEST_SKIP() << "the Windows tests run in a Wine prefix of their own";
 #endif
 
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     EXPECT_EQ (processor.getWindowSettings().loadDefaultScale(), 100);
     EXPECT_TRUE (processor.getPresetStore().list().isEmpty());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/BrumoraAudioProcessor.h"
+#include "plugin/BrumoraPlugin.h"
 
 #include <vector>
 
@@ -30,7 +30,7 @@ public:
 
     // User presets go to a folder of this harness's own, never the user's.
     juce::TemporaryFile presetFolder;
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
     double sampleRate;
     int blockSize;
     int numChannels;

@@ -85,7 +85,7 @@ TEST (Processor, ParametersMatchTheTableInHostOrder)
 
 TEST (Processor, IdentifiesItselfToTheHost)
 {
-    BrumoraAudioProcessor processor;
+    BrumoraPlugin processor;
 
     EXPECT_EQ (processor.getName(), "Brumora");
     EXPECT_GT (processor.getNumPrograms(), 1) << "the factory presets, as the host's programs";

@@ -13,9 +13,11 @@ constexpr int lowestKey = 36;
 constexpr int highestKey = 96;
 } // namespace
 
-BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor& processor)
+BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor& processor, UserPresetStore& presets, WindowSettings& settings)
     : AudioProcessorEditor (processor),
-      audioProcessor (processor)
+      audioProcessor (processor),
+      presetStore (presets),
+      windowSettings (settings)
 {
     setLookAndFeel (&customLookAndFeel);
 
@@ -150,7 +152,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     auto scale = audioProcessor.windowScale.load();
 
     if (scale == 0)
-        scale = audioProcessor.getWindowSettings().loadDefaultScale();
+        scale = windowSettings.loadDefaultScale();
 
     showAtScale (scale);
     describeOtherControls();
@@ -173,11 +175,6 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     // Only now do blocks publish to the window, starting from this moment.
     audioProcessor.getEditorBridge().discardSamples();
     audioProcessor.getEditorBridge().setAttached (true);
-}
-
-juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor()
-{
-    return new BrumoraAudioProcessorEditor (*this);
 }
 
 BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
@@ -306,7 +303,7 @@ void BrumoraAudioProcessorEditor::addSizeMenu()
         if (const auto percent = sizeBox.getSelectedId(); percent > 0)
         {
             showAtScale (percent);
-            audioProcessor.getWindowSettings().saveDefaultScale (percent);
+            windowSettings.saveDefaultScale (percent);
         }
     };
 

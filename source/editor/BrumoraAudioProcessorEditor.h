@@ -10,7 +10,9 @@
 #include "look/HoverPreviewLF.h"
 #include "look/RoundedMidiKeyboardComponent.h"
 #include "look/ScopeComponent.h"
+#include "platform/WindowSettings.h"
 #include "presets/PresetBrowser.h"
+#include "presets/UserPresetStore.h"
 #include "processor/BrumoraAudioProcessor.h"
 
 #include <bitset>
@@ -25,7 +27,9 @@ class BrumoraAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     private juce::Timer
 {
 public:
-    explicit BrumoraAudioProcessorEditor (BrumoraAudioProcessor&);
+    // The preset files and the window settings are the plug-in's, shared by
+    // every window it opens.
+    BrumoraAudioProcessorEditor (BrumoraAudioProcessor&, UserPresetStore&, WindowSettings&);
     ~BrumoraAudioProcessorEditor() override;
 
     // Tests hold a window's construction open here, just before it attaches.
@@ -99,6 +103,8 @@ public:
     // attachment goes before its control and the look-and-feels after every
     // component that uses them.
     BrumoraAudioProcessor& audioProcessor;
+    UserPresetStore& presetStore;
+    WindowSettings& windowSettings;
     WindowContent content;
     juce::Label currentPresetLabel;
     CustomLookAndFeel customLookAndFeel;

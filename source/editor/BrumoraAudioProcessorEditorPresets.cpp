@@ -204,7 +204,7 @@ void BrumoraAudioProcessorEditor::applyFactoryPreset (int row)
 bool BrumoraAudioProcessorEditor::saveUserPreset()
 {
     const auto name = presetNameEditor.getText().trim();
-    const auto result = audioProcessor.getPresetStore().save (name, *PresetParameters::createUserPreset (audioProcessor));
+    const auto result = presetStore.save (name, *PresetParameters::createUserPreset (audioProcessor));
     presetMessage.setText (result.getErrorMessage(), juce::dontSendNotification);
 
     if (result.failed())
@@ -234,7 +234,7 @@ void BrumoraAudioProcessorEditor::refreshUserPresetList()
     userPresetPaths.clear();
     userPresetBox.addItem ("---", noUserPresetId);
 
-    for (const auto& file : audioProcessor.getPresetStore().list())
+    for (const auto& file : presetStore.list())
     {
         const auto id = userPresetPaths.size() + firstUserPresetId;
         userPresetPaths.add (file.getFullPathName());
@@ -293,7 +293,7 @@ void BrumoraAudioProcessorEditor::deleteSelectedUserPreset()
     if (id < firstUserPresetId || id > userPresetPaths.size() + 1)
         return;
 
-    audioProcessor.getPresetStore().remove (juce::File (userPresetPaths[id - firstUserPresetId]));
+    presetStore.remove (juce::File (userPresetPaths[id - firstUserPresetId]));
     refreshUserPresetList();
     showPresetName ({});
 }

@@ -20,11 +20,6 @@ WindowSettings::WindowSettings()
 {
 }
 
-int WindowSettings::usableScale (double percent)
-{
-    return std::isfinite (percent) && percent >= smallestScale && percent <= largestScale ? juce::roundToInt (percent) : 100;
-}
-
 // Read with the same strict reader as presets, so a damaged file can only
 // mean 100 %.
 int WindowSettings::loadDefaultScale() const

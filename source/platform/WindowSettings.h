@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/WindowScale.h"
+
 #include <juce_core/juce_core.h>
 
 // The window size chosen last on this machine, the default for new instances:
@@ -8,8 +10,8 @@
 class WindowSettings
 {
 public:
-    static constexpr int smallestScale = 75;
-    static constexpr int largestScale = 200;
+    static constexpr int smallestScale = WindowScale::smallest;
+    static constexpr int largestScale = WindowScale::largest;
 
     WindowSettings();
 
@@ -20,7 +22,7 @@ public:
     void saveDefaultScale (int percent) const;
 
     // A size in percent within the window's limits; anything else is 100.
-    static int usableScale (double percent);
+    static int usableScale (double percent) { return WindowScale::usable (percent); }
 
 private:
     juce::File file;

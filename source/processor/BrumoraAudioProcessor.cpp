@@ -332,7 +332,8 @@ bool BrumoraAudioProcessor::acceptsMidi() const { return true; }
 bool BrumoraAudioProcessor::producesMidi() const { return false; }
 bool BrumoraAudioProcessor::isMidiEffect() const { return false; }
 
-bool BrumoraAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor() { return nullptr; }
+bool BrumoraAudioProcessor::hasEditor() const { return false; }
 
 juce::String BrumoraAudioProcessor::getCurrentPresetName() const
 {
@@ -399,10 +400,4 @@ void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
 
     sendChangeMessage();
-}
-
-// The framework's entry point: one processor per plug-in instance.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new BrumoraAudioProcessor();
 }

@@ -6,8 +6,6 @@
 #include "SoundSlots.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
-#include "platform/WindowSettings.h"
-#include "presets/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,6 +36,7 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    // No window at this layer: the plug-in class above it opens one.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -110,12 +109,6 @@ public:
     // What blocks hand an open window; the window attaches itself once built.
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
-    // The window size this machine opens new windows at.
-    WindowSettings& getWindowSettings() noexcept { return windowSettings; }
-
-    // The user preset files, shared by every window of this instance.
-    UserPresetStore& getPresetStore() noexcept { return presetStore; }
-
     // The parameter with this host id (as in the parameter table), or nullptr.
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
 
@@ -165,8 +158,6 @@ private:
     int takeRequestedTestNote();
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
 
-    UserPresetStore presetStore;
-    WindowSettings windowSettings;
     std::atomic<int> currentProgram { 0 }, programToName { -1 };
     SoundSlots soundSlots;
     juce::CriticalSection presetNameLock;

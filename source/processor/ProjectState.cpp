@@ -2,6 +2,7 @@
 
 #include "BrumoraAudioProcessor.h"
 #include "ParameterTable.h"
+#include "WindowScale.h"
 #include "XmlInput.h"
 
 namespace
@@ -108,7 +109,7 @@ bool apply (BrumoraAudioProcessor& processor, const juce::XmlElement& state)
     }
 
     // Projects saved before the window could scale open at 100 %.
-    processor.windowScale = WindowSettings::usableScale (XmlInput::readNumber (state, windowSizeAttribute.toString(), 100.0));
+    processor.windowScale = WindowScale::usable (XmlInput::readNumber (state, windowSizeAttribute.toString(), 100.0));
     processor.setCurrentPresetName (state.getStringAttribute (presetNameAttribute));
     applySoundSlots (processor, state);
     return true;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/WindowSettings.h"
+#include "presets/UserPresetStore.h"
+#include "processor/BrumoraAudioProcessor.h"
+
+// One plug-in instance as the host creates it: the processor, with what its
+// windows share beyond it (the user preset files and this machine's window
+// size), and the window itself.
+class BrumoraPlugin : public BrumoraAudioProcessor
+{
+public:
+    BrumoraPlugin() = default;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    // The window size this machine opens new windows at.
+    WindowSettings& getWindowSettings() noexcept { return windowSettings; }
+
+    // The user preset files, shared by every window of this instance.
+    UserPresetStore& getPresetStore() noexcept { return presetStore; }
+
+private:
+    UserPresetStore presetStore;
+    WindowSettings windowSettings;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraPlugin)
+};
