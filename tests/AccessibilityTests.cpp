@@ -80,19 +80,20 @@ TEST (Accessibility, TabVisitsEveryControlOnceInReadingOrder)
     ProcessorHarness harness;
     harness.set ("spdOn", 1.0f);
     auto editor = openEditor (harness.processor);
+    editor->soundToolBar.showState (0, true, true);
 
     juce::StringArray titles;
 
     for (auto* control : focusOrder (editor->content))
         titles.add (control->getTitle());
 
-    const juce::StringArray expected { "Transpose", "Fine tune",
+    const juce::StringArray expected { "Transpose", "Fine tune", "Compare A/B", "Copy slot", "Undo", "Redo", "Dice",
                                        "Sub level", "Low boost", "Gain", "Speed active", "Speed", "Fade-out", "Grit",
                                        "Pitch amount", "Pitch speed", "Slide time", "Bend range", "Velocity to level",
                                        "Saturation type", "Pitch curve",
                                        "Attack", "Decay", "Sustain", "Release",
                                        "Punch", "Dark", "Harmonics", "Glide", "Crush",
-                                       "Previous preset", "Next preset", "Compare A/B", "Copy slot", "Factory presets", "Preset name", "Saved presets", "Save preset", "Delete preset",
+                                       "Previous preset", "Next preset", "Factory presets", "Preset name", "Saved presets", "Save preset", "Delete preset",
                                        "Test 808", "Stop test", "Keyboard", "Window size" };
     EXPECT_EQ (titles, expected);
 }

@@ -1,5 +1,6 @@
 #include "BounceTile.h"
 
+#include "ControlTexts.h"
 #include "platform/BounceFolder.h"
 #include "processor/BrumoraAudioProcessor.h"
 
@@ -38,9 +39,7 @@ juce::String formatName (SampleFile::Format format)
 BounceTile::BounceTile (BrumoraAudioProcessor& processorToBounce)
     : processor (processorToBounce), folder (BounceFolder::defaultFolder())
 {
-    setTitle ("Bounce");
-    setDescription ("Press to bounce the sound at the last played key, then drag the file into your DAW or sampler. "
-                    "A click offers Save as, Show folder, the key and the format.");
+    ControlTexts::describe (*this, "bounce");
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setRepaintsOnMouseActivity (false);
 

@@ -1,5 +1,6 @@
 #include "BrumoraAudioProcessorEditor.h"
 
+#include "ControlTexts.h"
 #include "ReadoutText.h"
 #include "WindowColours.h"
 #include "processor/ParameterTable.h"
@@ -121,6 +122,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
     addTestArea();
     addPresetWidgets();
+    addSoundToolBar();
     addAndMakeVisible (animatedBar);
     // The readouts below the wave display reach into its bottom edge; the
     // display paints its own artwork, so it sits behind every other control.
@@ -233,61 +235,42 @@ void BrumoraAudioProcessorEditor::showAtScale (int percent)
     resized();
 }
 
-void BrumoraAudioProcessorEditor::describe (juce::Component& control, const juce::String& title, const juce::String& description)
-{
-    control.setTitle (title);
-    control.setDescription (description);
-
-    if (auto* withTooltip = dynamic_cast<juce::SettableTooltipClient*> (&control))
-        withTooltip->setTooltip (title + ": " + description);
-}
-
 // What is not a parameter: the preset area, the test, the keyboard, the size
-// menu and the read-only readouts.
+// menu and the read-only readouts; the tool bar describes its own buttons.
 void BrumoraAudioProcessorEditor::describeOtherControls()
 {
+    using ControlTexts::describe;
     describe (speedActiveButton, ParameterTable::find ("spdOn")->title, ParameterTable::find ("spdOn")->description);
-    describe (factoryPresetBox, "Factory presets", "Chooses a factory sound; the playing settings stay as they are.");
-    describe (presetNameEditor, "Preset name", "The name to save the current sound under.");
-    describe (userPresetBox, "Saved presets", "Loads one of your saved presets.");
-    describe (savePresetButton, "Save preset", "Saves the current sound under the typed name.");
-    describe (deletePresetButton, "Delete preset", "Deletes the chosen saved preset.");
-    describe (testButton, "Test 808", "Plays the last note once a second, to shape the sound without a host.");
-    describe (abortButton, "Stop test", "Stops the repeating test note.");
-    describe (*keyboardComponent, "Keyboard", "Plays notes on the 808; the test repeats the last one.");
-    describe (sizeBox, "Window size", "Shows the window at another size.");
 
-    const std::pair<juce::Label*, const char*> readouts[] = {
-        { &frequencyValue, "Frequency in hertz" }, { &noteValue, "Note" }, { &rmsValue, "Level in decibels" }, { &centsValue, "Pitch in cents from middle C" }, { &polarityValue, "Polarity" }
+    const std::pair<juce::Component*, const char*> controls[] = {
+        { &factoryPresetBox, "factoryPresets" }, { &presetNameEditor, "presetName" }, { &userPresetBox, "savedPresets" }, { &savePresetButton, "savePreset" }, { &deletePresetButton, "deletePreset" }, { &previousPresetButton, "previousPreset" }, { &nextPresetButton, "nextPreset" }, { &testButton, "test" }, { &abortButton, "stopTest" }, { keyboardComponent.get(), "keyboard" }, { &sizeBox, "windowSize" }, { &frequencyValue, "frequency" }, { &noteValue, "note" }, { &rmsValue, "level" }, { &centsValue, "cents" }, { &polarityValue, "polarity" }
     };
 
-    for (const auto& [label, title] : readouts)
-    {
-        label->setTitle (title);
-        label->setDescription ("Shows the sound as it plays.");
-    }
+    for (const auto& [control, id] : controls)
+        describe (*control, id);
 }
 
-// Tab and Shift+Tab visit the controls in reading order: the tuning at the
-// top, the four groups left to right, then the presets, the test, the
-// keyboard and the size menu.
+// Tab and Shift+Tab visit the controls in reading order: the tuning and the
+// sound tools at the top, the four groups left to right, then the presets,
+// the test, the keyboard and the size menu. The tool bar is a place in the
+// order, its buttons follow one another inside it.
 void BrumoraAudioProcessorEditor::setFocusOrder()
 {
     juce::Component* const order[] = {
-        &transposeKnob.slider, &fineTuneKnob.slider,
+        &transposeKnob.slider, &fineTuneKnob.slider, &soundToolBar,
         &subKnob.slider, &boostKnob.slider, &gainKnob.slider, &speedActiveButton, &speedKnob.slider, &fadeKnob.slider, &gritKnob.slider,
         &pitchAmountKnob.slider, &pitchSpeedKnob.slider, &slideKnob.slider, &bendKnob.slider, &velocityKnob.slider,
         &saturationChoice.box, &pitchCurveChoice.box,
         &attackKnob.slider, &decayKnob.slider, &sustainKnob.slider, &releaseKnob.slider,
         &punchKnob.slider, &darkKnob.slider, &harmonicsKnob.slider, &glideKnob.slider, &crushKnob.slider,
-        &previousPresetButton, &nextPresetButton, &soundSlotButton, &copySlotButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
+        &previousPresetButton, &nextPresetButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton,
         &testButton, &abortButton, keyboardComponent.get(), &sizeBox
     };
 
     for (int i = 0; i < static_cast<int> (std::size (order)); ++i)
     {
         order[i]->setExplicitFocusOrder (i + 1);
-        order[i]->setWantsKeyboardFocus (true);
+        order[i]->setWantsKeyboardFocus (order[i] != &soundToolBar);
     }
 }
 
@@ -371,11 +354,10 @@ void BrumoraAudioProcessorEditor::layOutControls()
 
     settingsLabel.setBounds (760, 82, 100, 20);
     currentPresetCaption.setBounds (760, 100, 150, 20);
-    currentPresetLabel.setBounds (760, 110, 114, 40);
-    previousPresetButton.setBounds (876, 122, 12, 16);
-    soundSlotButton.setBounds (858, 149, 34, 16);
-    copySlotButton.setBounds (896, 149, 46, 16);
-    nextPresetButton.setBounds (893, 122, 12, 16);
+    currentPresetLabel.setBounds (760, 110, 106, 40);
+    previousPresetButton.setBounds (868, 119, 18, 20);
+    nextPresetButton.setBounds (889, 119, 18, 20);
+    soundToolBar.setBounds (SoundToolBar::designX, SoundToolBar::designY, 330, 46);
     testButton.setBounds (910, 100, 130, 40);
     abortButton.setBounds (1047, 100, 130, 40);
     testCaption.setBounds (910, 147, 267, 12);
@@ -434,7 +416,7 @@ void BrumoraAudioProcessorEditor::addKnob (Knob& knob, const char* parameterId)
     const auto& entry = *ParameterTable::find (parameterId);
     setupKnob (knob.slider, knob.caption, entry.caption);
     knob.caption.setColour (juce::Label::textColourId, captionGrey);
-    describe (knob.slider, entry.title, entry.description);
+    ControlTexts::describe (knob.slider, entry.title, entry.description);
     knob.slider.setWantsKeyboardFocus (true);
 
     knob.attachment = std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.findParameter (parameterId), knob.slider, nullptr);
@@ -471,7 +453,7 @@ void BrumoraAudioProcessorEditor::addChoice (Choice& choice, const char* paramet
 {
     const auto& entry = *ParameterTable::find (parameterId);
     choice.box.addItemList (ParameterTable::choicesOf (entry), 1);
-    describe (choice.box, entry.title, entry.description);
+    ControlTexts::describe (choice.box, entry.title, entry.description);
     addAndMakeVisible (choice.box);
     choice.caption.setText (entry.caption, juce::dontSendNotification);
     choice.caption.setJustificationType (juce::Justification::centred);
@@ -637,7 +619,7 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
     showHostNotes();
     followHostProgram();
     showModifiedMark();
-    showSoundSlot();
+    showToolState();
 
     if (! bridge.takeNewReadouts())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BounceTile.h"
+#include "SoundToolBar.h"
 #include "WindowContent.h"
 #include "WindowIcon.h"
 #include "look/AnimatedBar.h"
@@ -134,9 +135,8 @@ public:
     juce::TextButton testButton, abortButton;
     juce::Label testCaption;
 
-    juce::TextButton soundSlotButton { "A" }, copySlotButton { "A>B" };
-    juce::ArrowButton previousPresetButton { "Previous preset", 0.5f, juce::Colour (0xff9a9a9a) };
-    juce::ArrowButton nextPresetButton { "Next preset", 0.0f, juce::Colour (0xff9a9a9a) };
+    SoundToolBar soundToolBar;
+    FaceButton previousPresetButton { "Previous preset" }, nextPresetButton { "Next preset" };
     juce::Label settingsLabel, currentPresetCaption, presetsLabel, factoryPresetsCaption, userPresetsCaption;
     juce::ComboBox factoryPresetBox;
     juce::TextEditor presetNameEditor;
@@ -158,7 +158,6 @@ private:
     void timerCallback() override;
     void layOutControls();
     void addSizeMenu();
-    void describe (juce::Component& control, const juce::String& title, const juce::String& description);
     void describeOtherControls();
     void setFocusOrder();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -177,7 +176,8 @@ private:
     int indexOfUserPreset (const juce::String& name) const;
     void showModifiedMark();
     void followHostProgram();
-    void showSoundSlot();
+    void addSoundToolBar();
+    void showToolState();
 
     bool testRunning = false;
     PresetBrowser presetBrowser;

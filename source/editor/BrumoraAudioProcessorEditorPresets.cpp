@@ -1,5 +1,5 @@
 // The preset area of the window: factory presets, user preset files and the
-// handlers of the preset widgets.
+// handlers of the preset widgets and of the sound tools in the top bar.
 
 #include "BrumoraAudioProcessorEditor.h"
 #include "WindowColours.h"
@@ -93,25 +93,11 @@ void BrumoraAudioProcessorEditor::addPresetBrowser()
     {
         deleteSelectedUserPreset();
     };
-    describe (previousPresetButton, "Previous preset", "Loads the preset before the current one: factory presets, then your saved ones.");
-    describe (nextPresetButton, "Next preset", "Loads the preset after the current one: factory presets, then your saved ones.");
-    describe (soundSlotButton, "Compare A/B", "Switches the whole sound between two slots, A and B; the playing settings stay.");
-    describe (copySlotButton, "Copy slot", "Copies the sound of the slot you hear over the other slot.");
-    addAndMakeVisible (soundSlotButton);
-    addAndMakeVisible (copySlotButton);
+    previousPresetButton.setSymbol (FaceButton::arrowSymbol (false));
+    nextPresetButton.setSymbol (FaceButton::arrowSymbol (true));
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
 
-    soundSlotButton.onClick = [this]
-    {
-        audioProcessor.getSoundSlots().switchSlots (audioProcessor.getParameters());
-        updateControlsFromParameters();
-        showSoundSlot();
-    };
-    copySlotButton.onClick = [this]
-    {
-        audioProcessor.getSoundSlots().copyCurrentToOther (audioProcessor.getParameters());
-    };
     previousPresetButton.onClick = [this]
     {
         stepPreset (-1);
@@ -151,16 +137,28 @@ void BrumoraAudioProcessorEditor::followHostProgram()
     showPresetName (audioProcessor.getCurrentPresetName());
 }
 
-// The slot heard, and which way a copy goes.
-void BrumoraAudioProcessorEditor::showSoundSlot()
+// The sound tools: the A/B switch and the copy act on the processor's slots
+// and the controls follow.
+void BrumoraAudioProcessorEditor::addSoundToolBar()
 {
-    const auto b = audioProcessor.getSoundSlots().getActive() == 1;
-
-    if (soundSlotButton.getButtonText() != (b ? "B" : "A"))
+    soundToolBar.onSwitchSlot = [this]
     {
-        soundSlotButton.setButtonText (b ? "B" : "A");
-        copySlotButton.setButtonText (b ? "B>A" : "A>B");
-    }
+        audioProcessor.getSoundSlots().switchSlots (audioProcessor.getParameters());
+        updateControlsFromParameters();
+        showToolState();
+    };
+    soundToolBar.onCopySlot = [this]
+    {
+        audioProcessor.getSoundSlots().copyCurrentToOther (audioProcessor.getParameters());
+    };
+    addAndMakeVisible (soundToolBar);
+}
+
+// The slot heard and which way a copy goes, each frame; the tool bar changes
+// only what differs.
+void BrumoraAudioProcessorEditor::showToolState()
+{
+    soundToolBar.showState (audioProcessor.getSoundSlots().getActive(), false, false);
 }
 
 // The shown name carries a mark while the sound differs from that preset.

@@ -1,0 +1,140 @@
+#include "SoundToolBar.h"
+
+#include "ControlTexts.h"
+#include "WindowColours.h"
+
+namespace
+{
+// Design coordinates, as the artwork draws the faces.
+const juce::Rectangle<int> slotFace { 865, 30, 56, 26 };
+const juce::Rectangle<int> copyFace { 927, 30, 56, 26 };
+const juce::Rectangle<int> undoFace { 1008, 30, 40, 26 };
+const juce::Rectangle<int> redoFace { 1052, 30, 40, 26 };
+const juce::Rectangle<int> diceFace { 1117, 30, 60, 26 };
+const juce::Rectangle<int> captionRow { 0, 10, 0, 16 };
+} // namespace
+
+SoundToolBar::SlotSwitch::SlotSwitch()
+    : FaceButton ("A")
+{
+}
+
+// "A B" with the slot heard in the accent colour and the other dimmed.
+void SoundToolBar::SlotSwitch::paintFace (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour ink)
+{
+    const auto b = getButtonText() == "B";
+    const auto lit = WindowColours::accentBlue.withAlpha (ink.getFloatAlpha());
+    const auto dim = ink.withMultipliedAlpha (0.45f);
+    g.setFont (faceFont (juce::jmin (15.0f, area.getHeight() * 0.62f)));
+
+    auto left = area.removeFromLeft (area.getWidth() * 0.5f);
+    g.setColour (b ? dim : lit);
+    g.drawText ("A", left.withTrimmedLeft (6.0f), juce::Justification::centred, false);
+    g.setColour (b ? lit : dim);
+    g.drawText ("B", area.withTrimmedRight (6.0f), juce::Justification::centred, false);
+
+    g.setColour (ink.withMultipliedAlpha (0.35f));
+    g.fillRect (juce::Rectangle<float> (1.0f, area.getHeight() * 0.44f).withCentre (left.getTopRight().translated (0.0f, area.getHeight() * 0.5f)));
+}
+
+SoundToolBar::SoundToolBar()
+{
+    setWantsKeyboardFocus (false);
+    setInterceptsMouseClicks (false, true);
+
+    undoButton.setSymbol (FaceButton::undoSymbol (false));
+    redoButton.setSymbol (FaceButton::undoSymbol (true));
+    rollButton.setSymbol (FaceButton::diceSymbol());
+
+    const std::pair<FaceButton*, const char*> buttons[] = {
+        { &slotButton, "compare" }, { &copyButton, "copySlot" }, { &undoButton, "undo" }, { &redoButton, "redo" }, { &rollButton, "dice" }
+    };
+
+    for (const auto& [button, id] : buttons)
+    {
+        ControlTexts::describe (*button, id);
+        button->setWantsKeyboardFocus (true);
+        addAndMakeVisible (*button);
+    }
+
+    const auto run = [] (const std::function<void()>& callback)
+    {
+        if (callback != nullptr)
+            callback();
+    };
+
+    slotButton.onClick = [this, run]
+    {
+        run (onSwitchSlot);
+    };
+    copyButton.onClick = [this, run]
+    {
+        run (onCopySlot);
+    };
+    undoButton.onClick = [this, run]
+    {
+        run (onUndo);
+    };
+    redoButton.onClick = [this, run]
+    {
+        run (onRedo);
+    };
+    rollButton.onClick = [this, run]
+    {
+        run (onRoll);
+    };
+
+    const std::pair<juce::Label*, const char*> captions[] = { { &compareCaption, "Compare" }, { &undoCaption, "Undo / Redo" }, { &diceCaption, "Dice" } };
+
+    for (const auto& [caption, text] : captions)
+    {
+        caption->setText (text, juce::dontSendNotification);
+        caption->setJustificationType (juce::Justification::centred);
+        caption->setColour (juce::Label::textColourId, juce::Colour (0xff9a9a9a));
+        caption->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*caption);
+    }
+
+    showState (0, false, false);
+}
+
+void SoundToolBar::showState (int activeSlot, bool canUndo, bool canRedo)
+{
+    if (activeSlot != shownSlot)
+    {
+        shownSlot = activeSlot;
+        slotButton.setButtonText (activeSlot == 1 ? "B" : "A");
+        copyButton.setButtonText (activeSlot == 1 ? "B>A" : "A>B");
+    }
+
+    if (canUndo != shownCanUndo)
+    {
+        shownCanUndo = canUndo;
+        undoButton.setEnabled (canUndo);
+    }
+
+    if (canRedo != shownCanRedo)
+    {
+        shownCanRedo = canRedo;
+        redoButton.setEnabled (canRedo);
+    }
+}
+
+// The captions sit on the line of the tuning's captions, each centred over its group.
+void SoundToolBar::resized()
+{
+    const juce::Point<int> origin { designX, designY };
+    const auto place = [origin] (juce::Component& c, juce::Rectangle<int> designBounds)
+    {
+        c.setBounds (designBounds - origin);
+    };
+
+    place (slotButton, slotFace);
+    place (copyButton, copyFace);
+    place (undoButton, undoFace);
+    place (redoButton, redoFace);
+    place (rollButton, diceFace);
+    place (compareCaption, captionRow.withX (slotFace.getX() - 5).withRight (copyFace.getRight() + 5));
+    place (undoCaption, captionRow.withX (undoFace.getX() - 5).withRight (redoFace.getRight() + 5));
+    place (diceCaption, captionRow.withX (diceFace.getX() - 5).withRight (diceFace.getRight() + 5));
+}
