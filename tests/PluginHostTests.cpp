@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #if JUCE_LINUX
     #include <X11/Xlib.h>
@@ -749,9 +750,65 @@ TEST_P (PluginHost, RestsAndWakesAsTheReferenceRender)
     EXPECT_EQ (first.first - out.begin(), static_cast<std::ptrdiff_t> (out.size())) << "first differing sample";
 }
 
+namespace
+{
+const ExpectedParameter& expectedParameter (const juce::String& name)
+{
+    for (const auto& expected : expectedParameters)
+        if (name == expected.name)
+            return expected;
+
+    throw std::invalid_argument ("no parameter " + name.toStdString());
+}
+
+// Checks that the host shows a factory preset's sound: each of its nineteen
+// values, clamped into its parameter's range, as the host prints it (two
+// decimals), and each choice at its index.
+void expectHostShowsPreset (juce::AudioPluginInstance& plugin, const FactoryPreset& preset)
+{
+    const std::pair<const char*, float> sound[] = {
+        { "Sub Level", preset.sub },
+        { "Boost", preset.boost },
+        { "Gain", preset.gain },
+        { "Speed", preset.speed },
+        { "Pitch Amount", preset.pitchAmount },
+        { "Pitch Speed", preset.pitchSpeed },
+        { "Pitch Curve", preset.pitchCurve },
+        { "Saturation", preset.saturationType },
+        { "Attack", preset.attack },
+        { "Decay", preset.decay },
+        { "Sustain", preset.sustain },
+        { "Release", preset.release },
+        { "Fade Out", preset.fade },
+        { "Punch", preset.punch },
+        { "Harmonics", preset.harmonics },
+        { "Dark", preset.dark },
+        { "Crush", preset.crush },
+        { "Glide", preset.glide },
+        { "Grit", preset.grit },
+    };
+
+    for (const auto& [name, value] : sound)
+    {
+        const auto* parameter = findByName (plugin.getParameters(), name);
+        ASSERT_NE (parameter, nullptr) << name;
+        const auto& expected = expectedParameter (name);
+
+        if (expected.steps > 0)
+            EXPECT_EQ (juce::roundToInt (parameter->getValue() * static_cast<float> (expected.steps - 1)), static_cast<int> (value)) << name;
+        else
+            EXPECT_NEAR (parameter->getText (parameter->getValue(), 64).getFloatValue(),
+                         juce::jlimit (juce::String (expected.lowestText).getFloatValue(), juce::String (expected.highestText).getFloatValue(), value),
+                         0.0051)
+                << name;
+    }
+}
+} // namespace
+
 // The host's own preset menu: every factory preset is a program with its
-// name (in table order in VST3; an LV2 host orders presets itself), and
-// choosing one moves the sound to it as the host sees it.
+// name (in table order in VST3; an LV2 host orders presets itself). Choosing
+// one moves the sound to it and the host hears of every value it moved,
+// within a few blocks, while the playing settings stay as they were.
 TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
 {
     auto loaded = load (GetParam());
@@ -772,17 +829,16 @@ TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
             EXPECT_TRUE (names.contains (factoryPresets[row].name)) << factoryPresets[row].name;
     }
 
-    const auto* sub = findByName (plugin.getParameters(), "Sub Level");
-    ASSERT_NE (sub, nullptr);
     plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
     plugin.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> block (2, 512);
+    setByName (plugin, "Transpose", 0.75f);
 
-    for (const auto row : { 6, 2 })
+    for (const auto row : { size_t { 6 }, size_t { 2 }, factoryPresets.size() - 1 })
     {
-        const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
-        SCOPED_TRACE (name);
-        const auto program = names.indexOf (name);
+        const auto& preset = factoryPresets[row];
+        SCOPED_TRACE (preset.name);
+        const auto program = names.indexOf (preset.name);
         plugin.setCurrentProgram (program);
 
         // The host hands the change over between blocks.
@@ -793,27 +849,21 @@ TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
             TestSupport::runMessageLoopFor (10);
         }
 
-        const auto expected = juce::jmin (4.0f, factoryPresets[static_cast<size_t> (row)].sub);
+        expectHostShowsPreset (plugin, preset);
+        EXPECT_EQ (findByName (plugin.getParameters(), "Transpose")->getValue(), 0.75f);
+        EXPECT_EQ (plugin.getCurrentProgram(), program);
 
-        if (GetParam() == Format::lv2)
+        // The state after the change holds the program's sound: a second
+        // instance given it shows the program's values.
+        if (GetParam() == Format::vst3)
         {
-            EXPECT_FLOAT_EQ (sub->getText (sub->getValue(), 64).getFloatValue(), expected);
-        }
-        else
-        {
-            // The state after the change holds the program's sound: a second
-            // instance given it shows the program's values.
             juce::MemoryBlock state;
             plugin.getStateInformation (state);
             auto reopened = load (GetParam());
             ASSERT_NE (reopened.instance, nullptr);
             reopened.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-            const auto* reopenedSub = findByName (reopened.instance->getParameters(), "Sub Level");
-            ASSERT_NE (reopenedSub, nullptr);
-            EXPECT_FLOAT_EQ (reopenedSub->getText (reopenedSub->getValue(), 64).getFloatValue(), expected);
+            expectHostShowsPreset (*reopened.instance, preset);
         }
-
-        EXPECT_EQ (plugin.getCurrentProgram(), program);
     }
 
     plugin.releaseResources();

@@ -28,6 +28,9 @@ void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // May come on the audio thread: the parameters move at once (the host hears
 // of each), while the name, which allocates, follows on the message thread.
+// A VST3 host that chose the program from a thread other than the plug-in's
+// message thread hears of the moved values only as the next block's output;
+// the program-change notice also has it read them all back.
 void BrumoraAudioProcessor::setCurrentProgram (int index)
 {
     if (! PresetParameters::applyFactoryPreset (*this, index))
@@ -37,6 +40,7 @@ void BrumoraAudioProcessor::setCurrentProgram (int index)
     programToName.store (index);
     engineReady = true;
     restartVoice();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 bool BrumoraAudioProcessor::nameChosenProgram()
