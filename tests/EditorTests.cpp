@@ -348,21 +348,28 @@ TEST (Editor, ProjectStateFollowsTheWindow)
     EXPECT_EQ (openEditor (harness.processor)->currentPresetLabel.getText(), "Sub Quake");
 }
 
-// The whole window rendered in-process, for a developer to look at.
+// The whole window rendered in-process, for a developer to look at: the
+// note playing, the test running and slot B heard, at 100 % and 200 %.
 TEST (Editor, RendersTheWholeWindow)
 {
     ProcessorHarness harness;
-    harness.set ("spdOn", 1.0f);
     auto editor = openEditor (harness.processor);
+    editor->soundToolBar.slotButton.triggerClick();
+    runPostedCalls();
+    harness.set ("spdOn", 1.0f);
+    editor->updateControlsFromParameters();
     harness.render (4800, { { 0, true, 36 } });
     editor->readPublishedValues();
     editor->testButton.onClick();
+    ASSERT_EQ (editor->soundToolBar.slotButton.getButtonText(), "B");
 
     const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_EQ (picture.getWidth(), 1200);
     EXPECT_EQ (picture.getHeight(), 730);
-
     TestSupport::savePicture (picture, "editor");
+
+    editor->showAtScale (200);
+    TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-in-use-200");
 }
 
 // The wave display shows what the host hears. When no blocks come (the host

@@ -39,6 +39,19 @@ const juce::Rectangle<float> tuningWindows[] = {
     { 615.0f, 30.0f, 90.0f, 26.0f }, // transpose
     { 740.0f, 30.0f, 90.0f, 26.0f }, // fine tune
 };
+// The sound tools' buttons right of the tuning, and the preset arrows beside
+// the preset's name; the window draws only their symbols.
+const juce::Rectangle<float> toolFaces[] = {
+    { 865.0f, 30.0f, 56.0f, 26.0f },  // A/B switch
+    { 927.0f, 30.0f, 56.0f, 26.0f },  // copy
+    { 1008.0f, 30.0f, 40.0f, 26.0f }, // undo
+    { 1052.0f, 30.0f, 40.0f, 26.0f }, // redo
+    { 1117.0f, 30.0f, 60.0f, 26.0f }, // dice
+};
+const juce::Rectangle<float> presetArrowFaces[] = {
+    { 868.0f, 119.0f, 18.0f, 20.0f }, // previous
+    { 889.0f, 119.0f, 18.0f, 20.0f }, // next
+};
 const float topRowSliderX[] = { 20.0f, 90.0f, 160.0f, 230.0f, 300.0f, 370.0f };
 const float bottomRowSliderX[] = { 16.0f, 82.0f, 148.0f, 214.0f, 280.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
 const juce::Rectangle<float> readoutValues[] = {
@@ -155,29 +168,6 @@ void drawTopBar (juce::Graphics& g, const Fonts& fonts)
         soft.addColour (0.88, palette::accent.withAlpha (0.25f));
         g.setGradientFill (soft);
         g.fillRect (0.0f, bar.getBottom() - 4.0f, bar.getWidth(), 2.0f);
-    }
-
-    // Perforated grille at the right end, fading in from the left.
-    {
-        const juce::Rectangle<float> grille { 900.0f, 19.0f, 280.0f, 36.0f };
-        const float pitch = 6.0f;
-        int rowIndex = 0;
-
-        for (float y = grille.getY(); y <= grille.getBottom(); y += pitch * 0.866f, ++rowIndex)
-        {
-            const float shift = (rowIndex % 2 == 0) ? 0.0f : pitch * 0.5f;
-
-            for (float x = grille.getRight() - shift; x >= grille.getX(); x -= pitch)
-            {
-                const float fade = juce::jlimit (0.0f, 1.0f, (x - grille.getX()) / 110.0f);
-                const juce::Rectangle<float> hole { x - 1.6f, y - 1.6f, 3.2f, 3.2f };
-
-                g.setColour (juce::Colours::white.withAlpha (0.09f * fade));
-                g.fillEllipse (hole.translated (0.0f, 0.8f));
-                g.setColour (juce::Colours::black.withAlpha (0.9f * fade));
-                g.fillEllipse (hole);
-            }
-        }
     }
 
     // Logo: the product name in bold, lit from above.
@@ -394,6 +384,36 @@ void drawTuningWindows (juce::Graphics& g)
     }
 }
 
+// A raised key: a dark body lit along its top edge, casting a short shadow,
+// so that it reads as something to press on the dark bar and on the light panel alike.
+void drawKeyFace (juce::Graphics& g, juce::Rectangle<float> r)
+{
+    const auto corner = 4.0f;
+    const auto shape = roundedRect (r, corner);
+
+    drawDropShadow (g, shape, juce::Colours::black.withAlpha (0.55f), 2, { 0, 1 });
+
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff313131), r.getY(), juce::Colour (0xff171717), r.getBottom()));
+    g.fillPath (shape);
+
+    juce::ColourGradient bevel (juce::Colours::white.withAlpha (0.16f), 0.0f, r.getY(),
+                                juce::Colours::white.withAlpha (0.0f), 0.0f, r.getY() + r.getHeight() * 0.6f, false);
+    g.setGradientFill (bevel);
+    g.strokePath (roundedRect (r.reduced (1.0f), corner - 1.0f), juce::PathStrokeType (1.0f));
+
+    g.setColour (juce::Colours::black.withAlpha (0.9f));
+    g.strokePath (roundedRect (r.reduced (0.5f), corner), juce::PathStrokeType (1.0f));
+}
+
+void drawKeyFaces (juce::Graphics& g)
+{
+    for (const auto& r : layout::toolFaces)
+        drawKeyFace (g, r);
+
+    for (const auto& r : layout::presetArrowFaces)
+        drawKeyFace (g, r);
+}
+
 void drawDestructorTitle (juce::Graphics& g, const Fonts& fonts)
 {
     const auto font = juce::Font (fonts.regular).withHeight (16.0f);
@@ -440,6 +460,7 @@ juce::Image renderBackground (const Fonts& fonts, int scale)
     drawBottomBar (g, grain);
     drawTopBar (g, fonts);
     drawTuningWindows (g);
+    drawKeyFaces (g);
     drawDestructorTitle (g, fonts);
 
     return image;
