@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #if JUCE_LINUX
@@ -914,6 +915,232 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
         EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 64), source[i]->getText (source[i]->getValue(), 64))
             << restored[i]->getName (64);
     }
+}
+
+namespace
+{
+// A project as the host saved it, with the plug-in's own state inside: the
+// VST3 host keeps the plug-in's block in its component state, the LV2 host
+// as a text property of its preset.
+class SavedProject
+{
+public:
+    SavedProject (Format formatToUse, juce::AudioPluginInstance& plugin)
+        : format (formatToUse)
+    {
+        plugin.getStateInformation (hostBlock);
+    }
+
+    void restoreInto (juce::AudioPluginInstance& plugin) const { plugin.setStateInformation (hostBlock.getData(), static_cast<int> (hostBlock.getSize())); }
+
+    std::unique_ptr<juce::XmlElement> pluginState() const
+    {
+        const auto block = pluginBlock();
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    // Writes the plug-in's state back as that plug-in would have saved it.
+    void setPluginState (const juce::XmlElement& state)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (state, block);
+
+        if (format == Format::vst3)
+        {
+            // The wrapper's own data after the plug-in's block stays.
+            auto host = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), static_cast<int> (hostBlock.getSize()));
+            auto* component = host->getChildByName ("IComponent");
+            const auto old = pluginBlock();
+            block.append (static_cast<const char*> (old.getData()) + pluginBlockSize (old), old.getSize() - pluginBlockSize (old));
+            component->deleteAllTextElements();
+            component->addTextElement (block.toBase64Encoding());
+            juce::AudioProcessor::copyXmlToBinary (*host, hostBlock);
+        }
+        else
+        {
+            const auto text = hostBlock.toString();
+            const auto [start, end] = lv2StateText (text);
+            const auto changed = text.replaceSection (start, end - start, block.toBase64Encoding());
+            hostBlock.replaceAll (changed.toRawUTF8(), changed.getNumBytesAsUTF8());
+        }
+    }
+
+private:
+    // The plug-in's block: its header, the XML text and its terminating zero.
+    static size_t pluginBlockSize (const juce::MemoryBlock& block)
+    {
+        if (block.getSize() < 8)
+            return block.getSize();
+
+        return juce::jmin (block.getSize(), 9 + static_cast<size_t> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4)));
+    }
+
+    static std::pair<int, int> lv2StateText (const juce::String& text)
+    {
+        const juce::String property (":StateString> \"");
+        const auto start = text.indexOf (property) + property.length();
+        return { start, text.indexOfChar (start, '"') };
+    }
+
+    juce::MemoryBlock pluginBlock() const
+    {
+        juce::MemoryBlock block;
+
+        if (format == Format::vst3)
+        {
+            if (const auto host = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), static_cast<int> (hostBlock.getSize())))
+                if (const auto* component = host->getChildByName ("IComponent"))
+                    block.fromBase64Encoding (component->getAllSubText());
+        }
+        else
+        {
+            const auto text = hostBlock.toString();
+            const auto [start, end] = lv2StateText (text);
+            block.fromBase64Encoding (text.substring (start, end));
+        }
+
+        return block;
+    }
+
+    Format format;
+    juce::MemoryBlock hostBlock;
+};
+
+// Silent blocks with the message loop running between them, as a host plays.
+void playBlocks (juce::AudioPluginInstance& plugin, int count)
+{
+    juce::AudioBuffer<float> block (2, 512);
+
+    for (int i = 0; i < count; ++i)
+    {
+        juce::MidiBuffer midi;
+        plugin.processBlock (block, midi);
+        TestSupport::runMessageLoopFor (5);
+    }
+}
+
+// Chooses a factory preset from the host's menu and lets a few blocks pass.
+void chooseProgram (juce::AudioPluginInstance& plugin, const FactoryPreset& preset)
+{
+    for (int program = 0; program < plugin.getNumPrograms(); ++program)
+        if (plugin.getProgramName (program) == preset.name)
+            plugin.setCurrentProgram (program);
+
+    playBlocks (plugin, 10);
+}
+
+// Both A/B slots and which one plays, as a state holds them.
+struct ComparedSounds
+{
+    juce::String activeSlot;
+    juce::NamedValueSet playing, other;
+
+    static ComparedSounds of (const juce::XmlElement& state)
+    {
+        ComparedSounds sounds;
+        sounds.activeSlot = state.getStringAttribute ("soundSlot", "(none)");
+
+        for (int i = 0; i < state.getNumAttributes(); ++i)
+            if (const auto name = state.getAttributeName (i); name.startsWith ("other_"))
+            {
+                const auto sound = name.fromFirstOccurrenceOf ("other_", false, false);
+                sounds.other.set (sound, state.getDoubleAttribute (name));
+                sounds.playing.set (sound, state.getDoubleAttribute (sound));
+            }
+
+        return sounds;
+    }
+};
+
+void expectSameSounds (const juce::NamedValueSet& actual, const juce::NamedValueSet& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (static_cast<double> (actual[expected.getName (i)]), static_cast<double> (expected.getValueAt (i)), 1.0e-5)
+            << expected.getName (i).toString();
+}
+} // namespace
+
+// A project saved while B plays keeps both sounds and which one plays: a new
+// instance given what the host saved gives the same back. A project saved
+// before the compare existed opens with both slots holding its sound.
+TEST_P (PluginHost, ComparedSoundsSurviveTheProject)
+{
+    auto first = load (GetParam());
+    ASSERT_NE (first.instance, nullptr);
+    auto& plugin = *first.instance;
+    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+
+    // Two sounds from the host's menu; the project then says B plays the
+    // first while A holds the second, as the window would have left it.
+    chooseProgram (plugin, factoryPresets[2]);
+    const auto secondSound = ComparedSounds::of (*SavedProject (GetParam(), plugin).pluginState());
+    chooseProgram (plugin, factoryPresets[6]);
+    SavedProject project (GetParam(), plugin);
+    auto state = project.pluginState();
+    ASSERT_NE (state, nullptr);
+    ASSERT_EQ (ComparedSounds::of (*state).other.size(), 20) << "every sound parameter has its other slot";
+    state->setAttribute ("soundSlot", 1);
+
+    for (int i = 0; i < secondSound.playing.size(); ++i)
+        state->setAttribute ("other_" + secondSound.playing.getName (i).toString(), static_cast<double> (secondSound.playing.getValueAt (i)));
+
+    project.setPluginState (*state);
+    const auto saved = ComparedSounds::of (*state);
+
+    const std::pair<const char*, std::function<void (juce::XmlElement&)>> cases[] = {
+        { "saved with B playing", [] (juce::XmlElement&) {} },
+        { "saved before the compare",
+          [] (juce::XmlElement& old)
+          {
+              old.removeAttribute ("soundSlot");
+
+              for (int i = old.getNumAttributes(); --i >= 0;)
+                  if (old.getAttributeName (i).startsWith ("other_"))
+                      old.removeAttribute (old.getAttributeName (i));
+          } },
+    };
+
+    for (const auto& [name, edit] : cases)
+    {
+        SCOPED_TRACE (name);
+        auto opened = std::make_unique<juce::XmlElement> (*state);
+        edit (*opened);
+        auto input = project;
+        input.setPluginState (*opened);
+
+        // Saved, reopened and saved again, as a host does across sessions.
+        auto reopened = load (GetParam());
+        ASSERT_NE (reopened.instance, nullptr);
+        input.restoreInto (*reopened.instance);
+        auto again = load (GetParam());
+        ASSERT_NE (again.instance, nullptr);
+        SavedProject (GetParam(), *reopened.instance).restoreInto (*again.instance);
+        again.instance->setPlayConfigDetails (0, 2, 48000.0, 512);
+        again.instance->prepareToPlay (48000.0, 512);
+        playBlocks (*again.instance, 10);
+        const auto result = SavedProject (GetParam(), *again.instance).pluginState();
+        ASSERT_NE (result, nullptr);
+        const auto sounds = ComparedSounds::of (*result);
+
+        expectSameSounds (sounds.playing, saved.playing);
+        expectHostShowsPreset (*again.instance, factoryPresets[6]);
+
+        if (opened->hasAttribute ("soundSlot"))
+        {
+            EXPECT_EQ (sounds.activeSlot, "1");
+            expectSameSounds (sounds.other, saved.other);
+        }
+        else
+        {
+            EXPECT_EQ (sounds.activeSlot, "0");
+            expectSameSounds (sounds.other, saved.playing);
+        }
+    }
+
+    plugin.releaseResources();
 }
 
 namespace
