@@ -75,9 +75,6 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
     {
         SCOPED_TRACE (c.fileName);
 
-        if (! SampleFile::isAvailable (c.format))
-            continue; // the Windows build writes WAV only
-
         const auto bounces = folder.getFile().getChildFile ("bounces"), renders = folder.getFile().getChildFile ("renders");
         ProcessorHarness harness (c.sampleRate, 256);
         juce::StringArray arguments { "--notes", juce::MidiMessage::getMidiNoteName (c.note, true, true, 3), "--sample-rate", juce::String (c.sampleRate),
@@ -120,6 +117,80 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
 
         bounces.deleteRecursively();
         renders.deleteRecursively();
+    }
+}
+
+// A FLAC bounce holds the very samples of the WAV bounce of the same sound, at
+// either depth, and is smaller.
+TEST (Bounce, FlacDecodesToTheSamplesOfTheWav)
+{
+    struct Case
+    {
+        const char* preset; // a factory preset, or none for the default sound
+        int note;
+        double sampleRate;
+        int bitDepth;
+    };
+
+    const Case cases[] = {
+        { nullptr, 36, 48000.0, 24 },
+        { "Hard 808", 43, 44100.0, 16 },
+    };
+
+    const auto samples = [] (const juce::File& file, int& bits)
+    {
+        std::vector<int> values;
+        const auto reader = SampleFile::createReader (file);
+
+        if (reader == nullptr)
+            return values;
+
+        bits = static_cast<int> (reader->bitsPerSample);
+        values.resize (static_cast<size_t> (reader->lengthInSamples));
+        int* channels[] = { values.data() };
+        reader->read (channels, 1, 0, static_cast<int> (values.size()), false);
+        return values;
+    };
+
+    juce::TemporaryFile folder;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preset != nullptr ? c.preset : "Default");
+        ProcessorHarness harness (c.sampleRate, 256);
+
+        if (c.preset != nullptr)
+        {
+            ASSERT_TRUE (PresetParameters::applyFactoryPreset (harness.processor, findFactoryPreset (c.preset)));
+            harness.processor.setCurrentPresetName (c.preset);
+        }
+
+        juce::File files[2];
+
+        for (const auto format : { SampleFile::Format::wav, SampleFile::Format::flac })
+        {
+            BounceEngine engine;
+            auto request = BounceEngine::requestFor (harness.processor, c.note);
+            request.format = format;
+            request.bitDepth = c.bitDepth;
+            request.folder = folder.getFile();
+            ASSERT_TRUE (engine.start (request));
+            ASSERT_TRUE (engine.waitUntilDone (60000));
+            ASSERT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
+            files[format == SampleFile::Format::flac ? 1 : 0] = engine.getFile();
+        }
+
+        EXPECT_EQ (files[1].getFileExtension(), ".flac");
+        int wavBits = 0, flacBits = 0;
+        const auto wav = samples (files[0], wavBits);
+        const auto flac = samples (files[1], flacBits);
+        EXPECT_EQ (wavBits, c.bitDepth);
+        EXPECT_EQ (flacBits, c.bitDepth);
+        ASSERT_GT (wav.size(), 1000u);
+        ASSERT_EQ (flac.size(), wav.size());
+        EXPECT_TRUE (flac == wav);
+        EXPECT_LT (files[1].getSize(), files[0].getSize()) << "compressed";
+        folder.getFile().deleteRecursively();
     }
 }
 

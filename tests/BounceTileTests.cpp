@@ -112,14 +112,13 @@ TEST (BounceTile, PressBouncesTheLastKeyAndADragHandsOverTheFile)
     window.release (true);
     EXPECT_EQ (file.getLastModificationTime(), written);
 
-    // A key chosen on the tile, in FLAC where the build has it.
+    // A key chosen on the tile, in FLAC.
     window.tile.setChosenNote (31);
     window.tile.setFormat (SampleFile::Format::flac);
     window.press();
     window.release (false);
     ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
-    const auto flac = SampleFile::isAvailable (SampleFile::Format::flac);
-    EXPECT_TRUE (window.folder.getFile().getChildFile (flac ? "Bounces/Default - G0.flac" : "Bounces/Default - G0.wav").existsAsFile());
+    EXPECT_TRUE (window.folder.getFile().getChildFile ("Bounces/Default - G0.flac").existsAsFile());
 
     TestSupport::runMessageLoopFor (50);
     TestSupport::savePicture (window.editor->createComponentSnapshot (window.editor->getLocalBounds()), "bounce-tile");
@@ -132,8 +131,16 @@ TEST (BounceTile, ClickOffersSaveAsShowFolderKeyAndFormat)
     window.release (false);
     ASSERT_TRUE (window.menu.has_value());
 
-    for (const auto* text : { "Save as...", "Show folder", "Last played key", "C1", "B3", "WAV 24-bit" })
+    for (const auto* text : { "Save as...", "Show folder", "Last played key", "C1", "B3", "WAV 24-bit", "FLAC 24-bit" })
         EXPECT_TRUE (actionOf (*window.menu, text) != nullptr) << text;
+
+    for (juce::PopupMenu::MenuItemIterator items (*window.menu, true); items.next();)
+    {
+        if (items.getItem().text == "FLAC 24-bit")
+        {
+            EXPECT_TRUE (items.getItem().isEnabled) << "FLAC on every system";
+        }
+    }
 
     // Save as copies the bounce; Show folder shows its file.
     ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
