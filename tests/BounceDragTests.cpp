@@ -5,191 +5,133 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-// A real external drag from the tile under Xvfb: a small drop target of its
-// own X connection, as a file manager or DAW has, takes the drop of the mouse
-// the X server is told to move, and asks for the dropped files.
+// A real external drag from the tile under Xvfb: the mouse is moved by the X
+// server's test extension, and the drop target is a program of its own, as a
+// file manager or DAW is, that answers the drag as they do.
 namespace
 {
-class DropTarget
+class DropTargetProcess
 {
 public:
-    explicit DropTarget (juce::Rectangle<int> area)
+    DropTargetProcess (juce::Rectangle<int> area, bool lenient)
     {
-        display = XOpenDisplay (nullptr);
+        juce::StringArray command { BRUMORA_XDND_TARGET_PATH, juce::String (area.getX()), juce::String (area.getY()), juce::String (area.getWidth()),
+                                    juce::String (area.getHeight()), log.getFile().getFullPathName() };
 
-        if (display == nullptr)
-            return;
+        if (lenient)
+            command.add ("--lenient");
 
-        const auto root = DefaultRootWindow (display);
-        XSetWindowAttributes attributes {};
-        attributes.override_redirect = True;
-        window = XCreateWindow (display, root, area.getX(), area.getY(), static_cast<unsigned> (area.getWidth()), static_cast<unsigned> (area.getHeight()), 0,
-                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-
-        const long version = 5;
-        XChangeProperty (display, window, atom ("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (&version), 1);
-        XMapRaised (display, window);
-        XSync (display, False);
+        started = process.start (command, 0);
     }
 
-    ~DropTarget()
+    ~DropTargetProcess() { process.kill(); }
+
+    // The events the target has seen so far, one a line.
+    juce::StringArray events() const { return juce::StringArray::fromLines (log.getFile().loadFileAsString().trim()); }
+
+    juce::String dropped() const
     {
-        if (display != nullptr)
-        {
-            XDestroyWindow (display, window);
-            XCloseDisplay (display);
-        }
+        for (const auto& line : events())
+            if (line.startsWith ("dropped "))
+                return line.fromFirstOccurrenceOf ("dropped ", false, false).trim();
+
+        return {};
     }
 
-    bool isOpen() const { return display != nullptr; }
-
-    // Answers the drag's messages as a drop target does: accepts a copy,
-    // asks for the URI list on the drop and reads it when it comes.
-    void serve()
-    {
-        while (XPending (display) > 0)
-        {
-            XEvent event {};
-            XNextEvent (display, &event);
-
-            if (event.type == ClientMessage && event.xclient.message_type == atom ("XdndEnter"))
-            {
-                source = static_cast<::Window> (event.xclient.data.l[0]);
-                entered = true;
-
-                // Accepted at once, before any position: the framework's drag
-                // source begins over its own window and, here, waits for that
-                // window's answer before it sends a target positions, so a
-                // target that only answers positions never hears one.
-                reply ("XdndStatus", 1 | 2, static_cast<long> (atom ("XdndActionCopy")));
-            }
-            else if (event.type == ClientMessage && event.xclient.message_type == atom ("XdndPosition"))
-            {
-                reply ("XdndStatus", 1 | 2, static_cast<long> (atom ("XdndActionCopy")));
-            }
-            else if (event.type == ClientMessage && event.xclient.message_type == atom ("XdndDrop"))
-            {
-                XConvertSelection (display, atom ("XdndSelection"), atom ("text/uri-list"), atom ("BRUMORA_DROP"), window, CurrentTime);
-                XFlush (display);
-            }
-            else if (event.type == SelectionNotify && event.xselection.property != None)
-            {
-                Atom type = None;
-                int format = 0;
-                unsigned long items = 0, after = 0;
-                unsigned char* data = nullptr;
-
-                if (XGetWindowProperty (display, window, event.xselection.property, 0, 65536, True, AnyPropertyType, &type, &format, &items, &after, &data) == Success
-                    && data != nullptr)
-                {
-                    dropped = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (items));
-                    XFree (data);
-                }
-
-                reply ("XdndFinished", 1, static_cast<long> (atom ("XdndActionCopy")));
-            }
-        }
-    }
-
-    bool entered = false;
-    juce::String dropped;
+    bool started = false;
 
 private:
-    Atom atom (const char* name) { return XInternAtom (display, name, False); }
-
-    void reply (const char* type, long flags, long action)
-    {
-        XClientMessageEvent message {};
-        message.type = ClientMessage;
-        message.display = display;
-        message.window = source;
-        message.message_type = atom (type);
-        message.format = 32;
-        message.data.l[0] = static_cast<long> (window);
-        message.data.l[1] = flags;
-        message.data.l[4] = action;
-
-        if (juce::String (type) == "XdndFinished")
-            message.data.l[2] = action;
-
-        XSendEvent (display, source, False, NoEventMask, reinterpret_cast<XEvent*> (&message));
-        XFlush (display);
-    }
-
-    Display* display = nullptr;
-    ::Window window = 0, source = 0;
+    juce::TemporaryFile log;
+    juce::ChildProcess process;
 };
 } // namespace
 
+// The drop reaches a target that answers only positions, as file managers and
+// DAWs do, when the pointer goes from the tile to it. The framework's drag
+// source has a fault on a rarer path: when the pointer leaves a window over
+// screen that takes no drops (a title bar, a panel, a bare desktop) and comes back over
+// the same window, it sends no new XdndEnter, that window ignores the
+// positions that follow, and the source waits for their answer for the rest
+// of the drag, sending no target a position again. Only a target that answers
+// XdndEnter itself ends that wait; the second case keeps that path covered.
 TEST (BounceTile, DragDeliversTheFileToAnXdndDropTarget)
 {
     if (! TestSupport::hasDisplay())
         GTEST_SKIP() << "the drag needs an X display (run under xvfb-run)";
 
-    ProcessorHarness harness;
-    auto editor = EditorSupport::openEditor (harness.processor);
-    juce::TemporaryFile folder;
-    editor->bounceTile.setFolder (folder.getFile());
-    TestSupport::showOnScreen (*editor);
-    TestSupport::runMessageLoopFor (200);
-
-    DropTarget target ({ 100, 760, 300, 150 });
-    ASSERT_TRUE (target.isOpen());
-
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor));
-
-    const auto pump = [&] (int milliseconds)
+    struct Case
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+        const char* what;
+        bool lenient;            // the target also answers XdndEnter
+        juce::Point<int> offset; // each of the first 5 moves from the press; then from the press to the target
+    };
 
-        while (juce::Time::getMillisecondCounter() < end)
+    const Case cases[] = {
+        { "a target answering positions only, reached from inside the window", false, { 0, -4 } },
+        { "a target answering its enter too, after the pointer left the window and came back", true, { 0, 4 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ProcessorHarness harness;
+        auto editor = EditorSupport::openEditor (harness.processor);
+        juce::TemporaryFile folder;
+        editor->bounceTile.setFolder (folder.getFile());
+        TestSupport::showOnScreen (*editor);
+        TestSupport::runMessageLoopFor (200);
+
+        auto* display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        int event = 0, error = 0, major = 0, minor = 0;
+        ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor));
+
+        const auto moveTo = [&] (juce::Point<int> p)
         {
-            TestSupport::runPostedCalls();
-            target.serve();
-            juce::Thread::sleep (2);
-        }
-    };
+            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+            XFlush (display);
+            TestSupport::runMessageLoopFor (30);
+        };
 
-    const auto moveTo = [&] (juce::Point<int> p)
-    {
-        XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+        // Below the window, where nothing else is.
+        const juce::Rectangle<int> targetArea { 100, editor->getHeight() + 40, 300, 150 };
+        DropTargetProcess target (targetArea, c.lenient);
+        ASSERT_TRUE (target.started);
+
+        for (int i = 0; i < 250 && ! target.events().contains ("ready"); ++i)
+            juce::Thread::sleep (20);
+
+        ASSERT_TRUE (target.events().contains ("ready"));
+
+        // Press on the tile, move a little (the bounce starts the drag once
+        // written), then over the target and let go.
+        const auto start = editor->bounceTile.getScreenBounds().getCentre();
+        moveTo (start);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XFlush (display);
-        pump (30);
-    };
+        TestSupport::runMessageLoopFor (50);
 
-    // Press on the tile, move off a little (the bounce starts the drag once
-    // written), then over the target and let go.
-    const auto start = editor->bounceTile.getScreenBounds().getCentre();
-    moveTo (start);
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XFlush (display);
-    pump (50);
+        for (int step = 1; step <= 5; ++step)
+            moveTo (start + c.offset * step);
 
-    for (int step = 1; step <= 5; ++step)
-        moveTo (start + juce::Point<int> (0, 4 * step));
+        TestSupport::runMessageLoopFor (500);
 
-    pump (500);
+        for (int step = 1; step <= 10; ++step)
+            moveTo (start + (targetArea.getCentre() - start) * step / 10);
 
-    for (int step = 1; step <= 10; ++step)
-        moveTo (start + (juce::Point<int> (250, 835) - start) * step / 10);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
 
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    XFlush (display);
+        for (int i = 0; i < 100 && target.dropped().isEmpty(); ++i)
+            TestSupport::runMessageLoopFor (20);
 
-    for (int i = 0; i < 100 && target.dropped.isEmpty(); ++i)
-        pump (20);
+        XCloseDisplay (display);
 
-    XCloseDisplay (display);
-
-    const auto file = folder.getFile().getChildFile ("Default - C1.wav");
-    EXPECT_TRUE (file.existsAsFile());
-    EXPECT_TRUE (target.entered);
-    EXPECT_EQ (target.dropped.trim(), "file://" + file.getFullPathName());
+        const auto file = folder.getFile().getChildFile ("Default - C1.wav");
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (target.dropped(), "file://" + file.getFullPathName()) << target.events().joinIntoString (", ");
+    }
 }
