@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "presets/PresetParameters.h"
+#include "processor/PlainValue.h"
 
 namespace
 {
@@ -13,35 +14,11 @@ void fadeOut (juce::AudioBuffer<float>& buffer, double sampleRate)
     const auto length = juce::jmin (buffer.getNumSamples(), static_cast<int> (fadeSeconds * sampleRate));
     buffer.applyGainRamp (buffer.getNumSamples() - length, length, 1.0f, 0.0f);
 }
-// Gives a parameter a plain value exactly: a value that is already there stays
-// untouched, and where the normalised round trip would move the value by a
-// rounding step, the neighbouring normalised values are tried, so a copied
-// sound plays sample for sample like its original.
-void setPlainValue (juce::RangedAudioParameter& parameter, float plain)
-{
-    if (Renderer::plainValue (parameter) == plain)
-        return;
-
-    const auto normalised = parameter.convertTo0to1 (plain);
-    auto chosen = normalised;
-
-    for (auto candidate : { normalised, std::nextafter (normalised, 2.0f), std::nextafter (normalised, -1.0f) })
-        if (parameter.convertFrom0to1 (candidate) == plain)
-        {
-            chosen = candidate;
-            break;
-        }
-
-    parameter.setValueNotifyingHost (chosen);
-}
 } // namespace
 
 float Renderer::plainValue (const juce::RangedAudioParameter& parameter)
 {
-    if (const auto* real = dynamic_cast<const juce::AudioParameterFloat*> (&parameter))
-        return real->get();
-
-    return parameter.convertFrom0to1 (parameter.getValue());
+    return PlainValue::of (parameter);
 }
 
 Renderer::Renderer (const RenderSettings& settingsToUse, std::function<bool (double)> keepGoingToUse)
@@ -64,7 +41,7 @@ std::unique_ptr<BrumoraAudioProcessor> Renderer::createProcessor (const Sound& s
 
     for (const auto& [id, value] : sound.values)
         if (auto* parameter = processor->findParameter (id))
-            setPlainValue (*parameter, value);
+            PlainValue::set (*parameter, value);
 
     for (const auto& id : options.parameterOrder)
         for (auto* parameter : processor->getParameters())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BounceTile.h"
+#include "SoundStepRecorder.h"
 #include "SoundToolBar.h"
 #include "WindowContent.h"
 #include "WindowIcon.h"
@@ -43,6 +44,16 @@ public:
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
 
     void sliderValueChanged (juce::Slider*) override;
+
+    // Ctrl+Z undoes a change to the sound, Ctrl+Shift+Z and Ctrl+Y redo it,
+    // while a control of the window has the keyboard focus; the preset name
+    // field keeps them for its text.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // Puts back the sound before the last change, or the one undone last;
+    // the controls, the slot and the preset name follow.
+    void undoSoundStep();
+    void redoSoundStep();
 
     // Brings every control to its parameter's value without notifications.
     void updateControlsFromParameters();
@@ -106,6 +117,7 @@ public:
     BrumoraAudioProcessor& audioProcessor;
     UserPresetStore& presetStore;
     WindowSettings& windowSettings;
+    SoundStepRecorder soundStepRecorder { audioProcessor };
     WindowContent content;
     juce::Label currentPresetLabel;
     CustomLookAndFeel customLookAndFeel;
@@ -178,6 +190,7 @@ private:
     void followHostProgram();
     void addSoundToolBar();
     void showToolState();
+    void showRestoredSound();
 
     bool testRunning = false;
     PresetBrowser presetBrowser;

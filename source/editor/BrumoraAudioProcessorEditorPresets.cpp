@@ -1,5 +1,6 @@
-// The preset area of the window: factory presets, user preset files and the
-// handlers of the preset widgets and of the sound tools in the top bar.
+// The preset area of the window: factory presets, user preset files, the
+// handlers of the preset widgets and of the sound tools in the top bar, and
+// undo and redo of the sound.
 
 #include "BrumoraAudioProcessorEditor.h"
 #include "WindowColours.h"
@@ -143,22 +144,82 @@ void BrumoraAudioProcessorEditor::addSoundToolBar()
 {
     soundToolBar.onSwitchSlot = [this]
     {
+        const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
         audioProcessor.getSoundSlots().switchSlots (audioProcessor.getParameters());
         updateControlsFromParameters();
         showToolState();
     };
     soundToolBar.onCopySlot = [this]
     {
+        const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
         audioProcessor.getSoundSlots().copyCurrentToOther (audioProcessor.getParameters());
+    };
+    soundToolBar.onUndo = [this]
+    {
+        undoSoundStep();
+    };
+    soundToolBar.onRedo = [this]
+    {
+        redoSoundStep();
     };
     addAndMakeVisible (soundToolBar);
 }
 
-// The slot heard and which way a copy goes, each frame; the tool bar changes
-// only what differs.
+// The slot heard and which way a copy goes, and whether undo and redo have a
+// step, each frame; the tool bar changes only what differs.
 void BrumoraAudioProcessorEditor::showToolState()
 {
-    soundToolBar.showState (audioProcessor.getSoundSlots().getActive(), false, false);
+    soundToolBar.showState (audioProcessor.getSoundSlots().getActive(), audioProcessor.canUndoSoundStep(), audioProcessor.canRedoSoundStep());
+}
+
+bool BrumoraAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    using Keys = juce::ModifierKeys;
+
+    if (presetNameEditor.hasKeyboardFocus (true))
+        return false;
+
+    if (key == juce::KeyPress ('z', Keys::ctrlModifier, 0))
+        undoSoundStep();
+    else if (key == juce::KeyPress ('z', Keys::ctrlModifier | Keys::shiftModifier, 0) || key == juce::KeyPress ('y', Keys::ctrlModifier, 0))
+        redoSoundStep();
+    else
+        return false;
+
+    return true;
+}
+
+void BrumoraAudioProcessorEditor::undoSoundStep()
+{
+    if (audioProcessor.undoSoundStep())
+        showRestoredSound();
+}
+
+void BrumoraAudioProcessorEditor::redoSoundStep()
+{
+    if (audioProcessor.redoSoundStep())
+        showRestoredSound();
+}
+
+// After an undo or redo: the controls, the slot and the name follow, and a
+// box shows the preset if that is one of its entries.
+void BrumoraAudioProcessorEditor::showRestoredSound()
+{
+    const auto name = audioProcessor.getCurrentPresetName();
+    const auto row = findFactoryPreset (name.toRawUTF8());
+    const auto userIndex = row < 0 ? indexOfUserPreset (name) : -1;
+
+    updateControlsFromParameters();
+    showToolState();
+    audioProcessor.setCurrentProgramShown (row);
+
+    if (row >= 0)
+        factoryPresetBox.setSelectedId (row + 1, juce::dontSendNotification);
+    else
+        factoryPresetBox.setText ("---", juce::dontSendNotification);
+
+    userPresetBox.setSelectedId (userIndex >= 0 ? userIndex + firstUserPresetId : noUserPresetId, juce::dontSendNotification);
+    showPresetName (name.isNotEmpty() ? name : juce::String ("DEFAULT"));
 }
 
 // The shown name carries a mark while the sound differs from that preset.
@@ -171,9 +232,12 @@ void BrumoraAudioProcessorEditor::showModifiedMark()
 }
 
 // Factory names first, then the user's files; the label, the stored name and
-// the boxes' selections stay as they are until an entry is chosen.
+// the boxes' selections stay as they are until an entry is chosen. The sound
+// heard before the list opened is where the next undo step starts.
 void BrumoraAudioProcessorEditor::previewPreset (const juce::String& name)
 {
+    audioProcessor.keepUnrecordedSoundChange();
+
     const auto row = findFactoryPreset (name.toRawUTF8());
 
     if (row >= 0)
@@ -305,6 +369,7 @@ void BrumoraAudioProcessorEditor::factoryPresetChosen()
         return;
 
     const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
+    const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
     audioProcessor.restartVoice();
     applyFactoryPreset (row);
     audioProcessor.setCurrentProgramShown (row);
@@ -322,6 +387,7 @@ void BrumoraAudioProcessorEditor::userPresetChosen()
 
     const auto path = userPresetPaths[id - firstUserPresetId];
     const auto name = juce::File (path).getFileNameWithoutExtension();
+    const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
     loadUserPresetFile (path);
     audioProcessor.setCurrentPresetName (name);
     showPresetName (name);

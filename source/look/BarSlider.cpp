@@ -9,8 +9,11 @@ bool BarSlider::keyPressed (const juce::KeyPress& key)
 
     const auto code = key.getKeyCode();
 
+    // A key's change is a whole gesture, as a drag is: hosts and the undo
+    // history hear of it as one.
     if (code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey)
     {
+        const ScopedDragNotification gesture (*this);
         setValue (code == juce::KeyPress::homeKey ? getMinimum() : getMaximum(), juce::sendNotificationSync);
         return true;
     }
@@ -23,6 +26,7 @@ bool BarSlider::keyPressed (const juce::KeyPress& key)
         return false;
 
     const auto step = getInterval() > 0.0 ? getInterval() : (getMaximum() - getMinimum()) / 100.0;
+    const ScopedDragNotification gesture (*this);
     setValue (getValue() + direction * step * (modifiers.isShiftDown() ? 10.0 : 1.0), juce::sendNotificationSync);
     return true;
 }

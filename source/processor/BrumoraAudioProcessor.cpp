@@ -2,6 +2,7 @@
 
 #include "MidiEvents.h"
 #include "ParameterTable.h"
+#include "PlainValue.h"
 #include "ProjectState.h"
 #include "WholeStepParameter.h"
 #include "XmlInput.h"
@@ -369,6 +370,93 @@ void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)
     displayedPresetName = name;
 }
 
+// A restored project is a new start: undo never reaches into the sound of
+// the project that was open before. The restore may come on any thread, so
+// the history is cleared when the message thread next uses it.
+SoundHistory& BrumoraAudioProcessor::soundHistory()
+{
+    if (historyOutdated.exchange (false))
+        history.clear();
+
+    return history;
+}
+
+SoundHistory::Sound BrumoraAudioProcessor::captureSound() const
+{
+    SoundHistory::Sound sound;
+
+    for (size_t i = 0; i < sound.plain.size(); ++i)
+        sound.plain[i] = PlainValue::of (*static_cast<const juce::RangedAudioParameter*> (getParameters()[static_cast<int> (i)]));
+
+    sound.otherSlot = soundSlots.getOther();
+    sound.activeSlot = soundSlots.getActive();
+
+    const juce::ScopedLock lock (presetNameLock);
+    sound.presetName = currentPresetName;
+    sound.namedSound = namedSound;
+    return sound;
+}
+
+// The host hears of each sound parameter that moves; the playing settings
+// stay as they are.
+void BrumoraAudioProcessor::restoreSound (const SoundHistory::Sound& sound)
+{
+    for (size_t i = 0; i < sound.plain.size(); ++i)
+        if (ParameterTable::isSound (ParameterTable::entries[i]))
+            PlainValue::set (*static_cast<juce::RangedAudioParameter*> (getParameters()[static_cast<int> (i)]), sound.plain[i]);
+
+    soundSlots.restore (sound.otherSlot, sound.activeSlot);
+
+    const juce::ScopedLock lock (presetNameLock);
+    currentPresetName = sound.presetName;
+    namedSound = sound.namedSound;
+}
+
+void BrumoraAudioProcessor::beginSoundStep()
+{
+    soundHistory().begin (captureSound());
+}
+
+void BrumoraAudioProcessor::endSoundStep()
+{
+    soundHistory().end (captureSound());
+}
+
+void BrumoraAudioProcessor::keepUnrecordedSoundChange()
+{
+    soundHistory().keepUnrecordedChange (captureSound());
+}
+
+bool BrumoraAudioProcessor::undoSoundStep()
+{
+    const auto previous = soundHistory().undo (captureSound());
+
+    if (previous.has_value())
+        restoreSound (*previous);
+
+    return previous.has_value();
+}
+
+bool BrumoraAudioProcessor::redoSoundStep()
+{
+    const auto next = soundHistory().redo (captureSound());
+
+    if (next.has_value())
+        restoreSound (*next);
+
+    return next.has_value();
+}
+
+bool BrumoraAudioProcessor::canUndoSoundStep()
+{
+    return soundHistory().canUndo();
+}
+
+bool BrumoraAudioProcessor::canRedoSoundStep()
+{
+    return soundHistory().canRedo();
+}
+
 // With a window open, the state also records the preset name it shows, as
 // the window last reported it: the window itself is never looked at here, as
 // the host may save from any thread while the window closes.
@@ -399,5 +487,6 @@ void BrumoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || ! ProjectState::apply (*this, *xml))
         return;
 
+    historyOutdated.store (true);
     sendChangeMessage();
 }

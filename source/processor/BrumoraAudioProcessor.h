@@ -3,6 +3,7 @@
 #include "EditorBridge.h"
 #include "NoteQueue.h"
 #include "ParameterTable.h"
+#include "SoundHistory.h"
 #include "SoundSlots.h"
 #include "VoiceEngine.h"
 #include "VoiceParameters.h"
@@ -97,6 +98,29 @@ public:
     SoundSlots& getSoundSlots() noexcept { return soundSlots; }
     const SoundSlots& getSoundSlots() const noexcept { return soundSlots; }
 
+    // The undo history of the sound, on the message thread only. Begin and
+    // end go around a change made in the window and nest: the outermost pair
+    // makes one step, if the sound changed. A restored project starts a new
+    // history. Undo and redo put back the sound parameters, the A/B slots and
+    // the preset name, never the playing settings; false when there is
+    // nothing to put back.
+    void beginSoundStep();
+    void endSoundStep();
+    void keepUnrecordedSoundChange();
+    bool undoSoundStep();
+    bool redoSoundStep();
+    bool canUndoSoundStep();
+    bool canRedoSoundStep();
+
+    // One undo step for everything changed while it lives.
+    struct ScopedSoundStep
+    {
+        explicit ScopedSoundStep (BrumoraAudioProcessor& processorToUse) : processor (processorToUse) { processor.beginSoundStep(); }
+        ~ScopedSoundStep() { processor.endSoundStep(); }
+        BrumoraAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (ScopedSoundStep)
+    };
+
     // The window reports the preset name it shows, so the project state can
     // store it without touching the window from the host's thread.
     void setDisplayedPresetName (const juce::String& name);
@@ -157,9 +181,14 @@ private:
     void serveRestartRequest();
     int takeRequestedTestNote();
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
+    SoundHistory& soundHistory();
+    SoundHistory::Sound captureSound() const;
+    void restoreSound (const SoundHistory::Sound& sound);
 
     std::atomic<int> currentProgram { 0 }, programToName { -1 };
     SoundSlots soundSlots;
+    SoundHistory history;
+    std::atomic<bool> historyOutdated { false }; // a project restored since the history was last used
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     std::array<float, std::tuple_size_v<std::decay_t<decltype (ParameterTable::entries)>>> namedSound {};
