@@ -360,7 +360,8 @@ TEST (SoundHistory, PlayingSettingsAutomationAndHostProgramsAreNotSteps)
 }
 
 // The history belongs to the plug-in: it outlives the window. A project
-// restored by the host starts a new one.
+// restored by the host starts a new one: undo never reaches into the sound
+// of what was open before.
 TEST (SoundHistory, OutlivesTheWindowAndARestoredProjectStartsAnew)
 {
     ProcessorHarness harness;
@@ -370,19 +371,28 @@ TEST (SoundHistory, OutlivesTheWindowAndARestoredProjectStartsAnew)
     choose (editor->factoryPresetBox, 3);
     editor.reset();
 
+    // The tool bar's buttons show what there is to undo and redo.
     editor = openEditor (processor);
-    editor->undoSoundStep();
+    auto& tools = editor->soundToolBar;
+    editor->readPublishedValues();
+    EXPECT_TRUE (tools.undoButton.isEnabled());
+    EXPECT_FALSE (tools.redoButton.isEnabled());
+    click (tools.undoButton);
     EXPECT_EQ (processor.getCurrentPresetName(), "");
     EXPECT_FLOAT_EQ (processor.gainParam->get(), 2.0f);
     EXPECT_DOUBLE_EQ (editor->gainKnob.slider.getValue(), 2.0);
-    EXPECT_TRUE (processor.canUndoSoundStep());
-    EXPECT_TRUE (processor.canRedoSoundStep());
+    editor->readPublishedValues();
+    EXPECT_TRUE (tools.undoButton.isEnabled());
+    EXPECT_TRUE (tools.redoButton.isEnabled());
 
     juce::MemoryBlock project;
     processor.getStateInformation (project);
     processor.setStateInformation (project.getData(), static_cast<int> (project.getSize()));
-    EXPECT_FALSE (processor.canUndoSoundStep());
-    EXPECT_FALSE (processor.canRedoSoundStep());
+    editor->readPublishedValues();
+    EXPECT_FALSE (tools.undoButton.isEnabled());
+    EXPECT_FALSE (tools.redoButton.isEnabled());
+    click (tools.redoButton);
+    EXPECT_FLOAT_EQ (processor.gainParam->get(), 2.0f);
 }
 
 // Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo while a control has the
