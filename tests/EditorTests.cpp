@@ -349,7 +349,8 @@ TEST (Editor, ProjectStateFollowsTheWindow)
 }
 
 // The whole window rendered in-process, for a developer to look at: the
-// note playing, the test running and slot B heard, at 100 % and 200 %.
+// note playing, the test running, slot B heard and the switch to it ready to
+// be undone, at 100 % and 200 %.
 TEST (Editor, RendersTheWholeWindow)
 {
     ProcessorHarness harness;
@@ -362,6 +363,7 @@ TEST (Editor, RendersTheWholeWindow)
     editor->readPublishedValues();
     editor->testButton.onClick();
     ASSERT_EQ (editor->soundToolBar.slotButton.getButtonText(), "B");
+    ASSERT_TRUE (editor->soundToolBar.undoButton.isEnabled()) << "the switch is a step to take back";
 
     const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_EQ (picture.getWidth(), 1200);
