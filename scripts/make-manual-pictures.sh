@@ -2,8 +2,9 @@
 # Renders the manual's pictures of what each control does into docs/pictures/
 # with brumora-render. With --check it writes nothing and fails when a
 # committed picture differs from what the renderer draws now.
-# The window screenshot comes from the editor test's capture, whose wave
-# display follows the clock; --window copies it in and it is never checked.
+# The window screenshot and the close-up of its sound tools come from the
+# editor test's captures, whose wave display follows the clock; --window
+# copies them in and they are never checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -110,10 +111,12 @@ for name in "${categories[@]}"; do
 done
 
 if $window; then
-    capture="$build_dir/tests/pictures/editor.png"
-    [[ -f "$capture" ]] || { echo "make-manual-pictures: no $capture; run the editor tests first" >&2; exit 1; }
-    cp "$capture" "$pictures/window.png"
-    echo "pictures: copied window.png from the editor test"
+    for picture in editor:window sound-tools:sound-tools; do
+        capture="$build_dir/tests/pictures/${picture%%:*}.png"
+        [[ -f "$capture" ]] || { echo "make-manual-pictures: no $capture; run the editor tests first" >&2; exit 1; }
+        cp "$capture" "$pictures/${picture##*:}.png"
+        echo "pictures: copied ${picture##*:}.png from the editor test"
+    done
 fi
 
 if ((${#stale[@]})); then

@@ -370,8 +370,10 @@ TEST (Editor, RendersTheWholeWindow)
     EXPECT_EQ (picture.getHeight(), 730);
     TestSupport::savePicture (picture, "editor");
 
+    // The sound tools and the preset area, for the manual's section on them.
     editor->showAtScale (200);
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-in-use-200");
+    TestSupport::savePicture (editor->createComponentSnapshot ({ 1460, 0, 920, 500 }), "sound-tools");
 }
 
 // The wave display shows what the host hears. When no blocks come (the host
