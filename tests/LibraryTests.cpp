@@ -1,10 +1,10 @@
 #include "AudioMeasures.h"
 #include "ProcessorHarness.h"
+#include "SoundFingerprint.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetParameters.h"
 
 #include <gtest/gtest.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +21,8 @@ constexpr int noteF1 = 41; // F1 as the renderer names notes (C3 = MIDI 60)
 constexpr float outputCeiling = 0.97f;
 constexpr size_t originalPresets = 20;
 
-// What a producer compares when stepping through presets at an even level:
-// the level envelope over the first 1.5 s in 50 ms frames, and the spectrum
-// in third-octave bands of the pitch drop (first 0.25 s) and of the body
-// (0.25 s to 1 s). Each part is in dB relative to the sound's own level, so
-// loudness plays no part; quiet detail is floored where it stops being heard.
+// The library's sounds are fingerprinted over their first 1.5 s.
 constexpr double fingerprintSeconds = 1.5;
-constexpr int envelopeFrames = 30;
-constexpr double envelopeFloorDb = -40.0;
-constexpr int bandCount = 27;
-constexpr double lowestBandHz = 25.0;
-constexpr double spectrumFloorDb = -60.0;
 
 // Two sounds closer than this, as the RMS difference of their fingerprints in
 // dB, are too alike to be worth two places in the library.
@@ -53,80 +44,6 @@ std::vector<float> playF1 (int row)
     return harness.render (static_cast<int> (fingerprintSeconds * sampleRate), { { 0, true, noteF1 } });
 }
 
-// Third-octave band levels of a Hann-windowed stretch, relative to its total.
-std::vector<double> bandLevels (const std::vector<float>& samples, size_t begin, size_t end)
-{
-    constexpr int order = 16;
-    constexpr size_t size = size_t { 1 } << order;
-    juce::dsp::FFT fft (order);
-    std::vector<float> data (2 * size, 0.0f);
-    const auto length = end - begin;
-
-    for (size_t i = 0; i < length; ++i)
-        data[i] = samples[begin + i] * static_cast<float> (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * static_cast<double> (i) / static_cast<double> (length - 1)));
-
-    fft.performFrequencyOnlyForwardTransform (data.data(), true);
-
-    std::vector<double> energy (bandCount, 0.0);
-    double total = 0.0;
-
-    for (size_t bin = 1; bin <= size / 2; ++bin)
-    {
-        const auto band = static_cast<int> (std::floor (3.0 * std::log2 (static_cast<double> (bin) * sampleRate / static_cast<double> (size) / lowestBandHz)));
-
-        if (band >= 0 && band < bandCount)
-        {
-            const auto power = static_cast<double> (data[bin]) * data[bin];
-            energy[static_cast<size_t> (band)] += power;
-            total += power;
-        }
-    }
-
-    for (auto& e : energy)
-        e = std::max (10.0 * std::log10 (e / (total + 1.0e-30) + 1.0e-30), spectrumFloorDb);
-
-    return energy;
-}
-
-std::vector<double> fingerprintOf (const std::vector<float>& samples)
-{
-    std::vector<double> values;
-    const auto frameLength = samples.size() / envelopeFrames;
-
-    for (size_t frame = 0; frame < envelopeFrames; ++frame)
-    {
-        double sum = 0.0;
-
-        for (size_t i = frame * frameLength; i < (frame + 1) * frameLength; ++i)
-            sum += static_cast<double> (samples[i]) * samples[i];
-
-        values.push_back (10.0 * std::log10 (sum / static_cast<double> (frameLength) + 1.0e-20));
-    }
-
-    const auto loudest = *std::max_element (values.begin(), values.end());
-
-    for (auto& v : values)
-        v = std::max (v - loudest, envelopeFloorDb);
-
-    const auto quarter = static_cast<size_t> (0.25 * sampleRate);
-    const auto second = static_cast<size_t> (sampleRate);
-
-    for (const auto& part : { bandLevels (samples, 0, quarter), bandLevels (samples, quarter, second) })
-        values.insert (values.end(), part.begin(), part.end());
-
-    return values;
-}
-
-double distanceDb (const std::vector<double>& a, const std::vector<double>& b)
-{
-    double sum = 0.0;
-
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (a[i] - b[i]) * (a[i] - b[i]);
-
-    return std::sqrt (sum / static_cast<double> (a.size()));
-}
-
 // Every preset played once, for all the tests below.
 const std::vector<Measured>& library()
 {
@@ -142,7 +59,7 @@ const std::vector<Measured>& library()
             for (auto s : samples)
                 peak = std::max (peak, std::isfinite (s) ? std::abs (s) : 1.0e9f);
 
-            all.push_back ({ factoryPresets[row].name, AudioMeasures::rmsDb (samples, sampleRate, 0.0, 1.0), peak, fingerprintOf (samples) });
+            all.push_back ({ factoryPresets[row].name, AudioMeasures::rmsDb (samples, sampleRate, 0.0, 1.0), peak, SoundFingerprint::of (samples, sampleRate) });
         }
 
         return all;
@@ -225,7 +142,7 @@ TEST (FactoryLibrary, EveryNewPresetStandsApartFromEveryOther)
 
     for (size_t a = 0; a < presets.size(); ++a)
         for (size_t b = a + 1; b < presets.size(); ++b)
-            pairs.push_back ({ distanceDb (presets[a].fingerprint, presets[b].fingerprint), a, b });
+            pairs.push_back ({ SoundFingerprint::distanceDb (presets[a].fingerprint, presets[b].fingerprint), a, b });
 
     std::sort (pairs.begin(), pairs.end(), [] (const Pair& x, const Pair& y)
                {
