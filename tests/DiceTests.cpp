@@ -263,7 +263,7 @@ TEST (SoundDice, AThousandRollsAllPlayAsUsable808s)
 // What the window's button does with a roll: every sound parameter set, each
 // inside its own gesture so the host records the change; Speed Active off;
 // the playing settings as the producer left them; the sound named "Rolled"
-// and no longer marked as changed.
+// and no longer marked as changed; and one undo step that takes it all back.
 TEST (SoundDice, ARollSetsTheWholeSoundAndKeepsThePlayingSettings)
 {
     struct GestureCounter : juce::AudioProcessorListener
@@ -284,6 +284,11 @@ TEST (SoundDice, ARollSetsTheWholeSoundAndKeepsThePlayingSettings)
 
     harness.set ("spdOn", 1.0f);
     harness.set ("speed", 1.5f);
+
+    std::vector<float> soundBefore;
+
+    for (auto* parameter : harness.processor.getParameters())
+        soundBefore.push_back (parameter->getValue());
 
     GestureCounter gestures;
     harness.processor.addListener (&gestures);
@@ -312,6 +317,14 @@ TEST (SoundDice, ARollSetsTheWholeSoundAndKeepsThePlayingSettings)
     EXPECT_EQ (gestures.ended, soundParameters);
     EXPECT_EQ (harness.processor.getCurrentPresetName(), juce::String ("Rolled"));
     EXPECT_FALSE (harness.processor.soundDiffersFromNamedPreset());
+
+    ASSERT_TRUE (harness.processor.undoSoundStep());
+    EXPECT_FALSE (harness.processor.canUndoSoundStep()) << "the whole roll is one step";
+
+    for (int i = 0; i < harness.processor.getParameters().size(); ++i)
+        EXPECT_EQ (harness.processor.getParameters()[i]->getValue(), soundBefore[static_cast<size_t> (i)]) << ParameterTable::entries[static_cast<size_t> (i)].id;
+
+    EXPECT_EQ (harness.processor.getCurrentPresetName(), juce::String());
 }
 
 // A seed repeats its rolls, so a test can replay them; the window's dice,

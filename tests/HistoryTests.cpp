@@ -105,26 +105,6 @@ void hover (HoverPreviewLF& lookAndFeel, const juce::String& text)
     lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, false, text, {}, nullptr, nullptr);
 }
 
-// A roll as the dice makes one: many parameters, each its own gesture, and a
-// new name, inside one step.
-void rollLike (Editor& editor)
-{
-    auto& processor = editor.audioProcessor;
-    const BrumoraAudioProcessor::ScopedSoundStep step (processor);
-
-    for (const auto& [id, value] : { std::pair { "grit", 0.35f }, { "dark", 0.6f }, { "punch", 0.8f } })
-    {
-        auto& parameter = *processor.findParameter (id);
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-        parameter.endChangeGesture();
-    }
-
-    processor.setCurrentPresetName ("Rolled");
-    editor.updateControlsFromParameters();
-    editor.showPresetName ("Rolled");
-}
-
 } // namespace
 
 // Every kind of change made in the window is one step; undoing them all goes
@@ -205,7 +185,10 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
           {
               click (e.soundToolBar.copyButton);
           } },
-        { "a roll", rollLike },
+        { "a roll of the dice", [] (Editor& e)
+          {
+              click (e.soundToolBar.rollButton);
+          } },
     };
 
     std::vector<Heard> after { heard (*editor) };

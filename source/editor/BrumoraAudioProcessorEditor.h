@@ -14,6 +14,7 @@
 #include "look/ScopeComponent.h"
 #include "platform/WindowSettings.h"
 #include "presets/PresetBrowser.h"
+#include "presets/SoundDice.h"
 #include "presets/UserPresetStore.h"
 #include "processor/BrumoraAudioProcessor.h"
 
@@ -148,6 +149,7 @@ public:
     juce::Label testCaption;
 
     SoundToolBar soundToolBar;
+    SoundDice dice;
     FaceButton previousPresetButton { "Previous preset" }, nextPresetButton { "Next preset" };
     juce::Label settingsLabel, currentPresetCaption, presetsLabel, factoryPresetsCaption, userPresetsCaption;
     juce::ComboBox factoryPresetBox;

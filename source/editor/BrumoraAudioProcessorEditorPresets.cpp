@@ -138,8 +138,8 @@ void BrumoraAudioProcessorEditor::followHostProgram()
     showPresetName (audioProcessor.getCurrentPresetName());
 }
 
-// The sound tools: the A/B switch and the copy act on the processor's slots
-// and the controls follow.
+// The sound tools: the A/B switch and the copy act on the processor's slots,
+// the dice on the sound, and the controls follow.
 void BrumoraAudioProcessorEditor::addSoundToolBar()
 {
     soundToolBar.onSwitchSlot = [this]
@@ -161,6 +161,13 @@ void BrumoraAudioProcessorEditor::addSoundToolBar()
     soundToolBar.onRedo = [this]
     {
         redoSoundStep();
+    };
+    // A roll is heard at once, as a chosen preset is.
+    soundToolBar.onRoll = [this]
+    {
+        audioProcessor.restartVoice();
+        SoundDice::apply (audioProcessor, dice.roll());
+        showRestoredSound();
     };
     addAndMakeVisible (soundToolBar);
 }
@@ -201,8 +208,8 @@ void BrumoraAudioProcessorEditor::redoSoundStep()
         showRestoredSound();
 }
 
-// After an undo or redo: the controls, the slot and the name follow, and a
-// box shows the preset if that is one of its entries.
+// After an undo, a redo or a roll: the controls, the slot and the name
+// follow, and a box shows the preset if that is one of its entries.
 void BrumoraAudioProcessorEditor::showRestoredSound()
 {
     const auto name = audioProcessor.getCurrentPresetName();

@@ -272,6 +272,8 @@ FactoryPreset SoundDice::roll()
 
 void SoundDice::apply (BrumoraAudioProcessor& processor, const FactoryPreset& sound)
 {
+    const BrumoraAudioProcessor::ScopedSoundStep step (processor);
+
     // Speed Active goes off: a rolled sound plays at the note's own speed.
     // clang-format off
     const std::pair<const char*, float> values[] {

@@ -27,7 +27,8 @@ public:
 
     // Message thread: sets the sound's values on the parameters, each inside
     // a gesture so the host records it as one edit, switches Speed Active off
-    // (a rolled sound plays at the note's own speed) and names the sound.
+    // (a rolled sound plays at the note's own speed) and names the sound, all
+    // as one undo step.
     static void apply (BrumoraAudioProcessor& processor, const FactoryPreset& sound);
 
 private:
