@@ -159,15 +159,16 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
           {
               drag (e.gritKnob.slider, { 0.5 });
           } },
+        { "a bar moved by three quick taps of a key", [] (Editor& e)
+          {
+              for (int tap = 0; tap < 3; ++tap)
+                  e.decayKnob.slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+          } },
         { "a double-click reset", [] (Editor& e)
           {
               auto& slider = e.gritKnob.slider;
               const juce::Slider::ScopedDragNotification gesture (slider);
               slider.setValue (slider.getDoubleClickReturnValue(), juce::sendNotificationSync);
-          } },
-        { "a bar moved by a key", [] (Editor& e)
-          {
-              e.decayKnob.slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
           } },
         { "a saved preset chosen", [] (Editor& e)
           {
@@ -232,8 +233,8 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
 }
 
 // The history keeps its newest steps; a new step forgets what could be
-// redone; a change that moves nothing, or changes nested in one, make no
-// extra step.
+// redone; a change that moves nothing, changes nested in one, or a burst of
+// changes to one control make no extra step.
 TEST (SoundHistory, KeepsTheNewestStepsAndANewStepClearsRedo)
 {
     const auto sound = [] (float sub)
@@ -271,7 +272,7 @@ TEST (SoundHistory, KeepsTheNewestStepsAndANewStepClearsRedo)
     {
         const char* what;
         std::function<void (SoundHistory&)> act;
-        size_t stepsAdded;
+        int stepsAdded;
         bool redoKept;
     };
 
@@ -301,18 +302,47 @@ TEST (SoundHistory, KeepsTheNewestStepsAndANewStepClearsRedo)
               now = sound (9.0f);
           },
           1, false },
+        { "a control's change", [&] (SoundHistory& h)
+          {
+              h.begin (now, 3);
+              h.end (sound (10.0f));
+              now = sound (10.0f);
+          },
+          1, false },
+        { "the same control again, closely following: the same step", [&] (SoundHistory& h)
+          {
+              h.begin (now, 3, true);
+              h.end (sound (11.0f));
+              now = sound (11.0f);
+          },
+          0, false },
+        { "another control, closely following: a step of its own", [&] (SoundHistory& h)
+          {
+              h.begin (now, 4, true);
+              h.end (sound (12.0f));
+              now = sound (12.0f);
+          },
+          1, false },
+        { "that control back where it started: no step left", [&] (SoundHistory& h)
+          {
+              h.begin (now, 4, true);
+              h.end (sound (11.0f));
+              now = sound (11.0f);
+          },
+          -1, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto before = history.getNumUndoSteps();
+        const auto before = static_cast<int> (history.getNumUndoSteps());
         c.act (history);
-        EXPECT_EQ (history.getNumUndoSteps(), before + c.stepsAdded);
+        EXPECT_EQ (static_cast<int> (history.getNumUndoSteps()), before + c.stepsAdded);
         EXPECT_EQ (history.canRedo(), c.redoKept);
     }
 
-    EXPECT_EQ (history.undo (now)->plain[0], 52.0f) << "the nested changes were one step";
+    EXPECT_EQ (history.undo (now)->plain[0], 9.0f) << "the control's changes were one step";
+    EXPECT_EQ (history.undo (sound (9.0f))->plain[0], 52.0f) << "the nested changes were one step";
 }
 
 // Only the window's changes to the sound are steps: the playing settings,

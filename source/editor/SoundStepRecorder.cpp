@@ -2,6 +2,13 @@
 
 #include "processor/ParameterTable.h"
 
+namespace
+{
+// Changes of one control closer together than this are one step: a wheel
+// turned or an arrow key tapped a few times is one change to a producer.
+constexpr juce::uint32 burstMilliseconds = 700;
+} // namespace
+
 SoundStepRecorder::SoundStepRecorder (BrumoraAudioProcessor& processorToUse)
     : processor (processorToUse)
 {
@@ -21,19 +28,23 @@ SoundStepRecorder::~SoundStepRecorder()
         processor.endSoundStep();
 }
 
-void SoundStepRecorder::parameterGestureChanged (int, bool gestureIsStarting)
+void SoundStepRecorder::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return;
 
+    const auto now = juce::Time::getMillisecondCounter();
+
     if (gestureIsStarting)
     {
         ++openGestures;
-        processor.beginSoundStep();
+        processor.beginSoundStep (parameterIndex, parameterIndex == lastParameter && now - lastGestureEnd < burstMilliseconds);
     }
     else if (openGestures > 0)
     {
         --openGestures;
+        lastParameter = parameterIndex;
+        lastGestureEnd = now;
         processor.endSoundStep();
     }
 }

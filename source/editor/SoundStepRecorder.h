@@ -7,7 +7,9 @@
 // Makes the window's changes to the sound undo steps. The window's controls
 // announce each change as a gesture of its parameter (a whole drag, a click
 // on a choice or the switch, a reset by double-click); each outermost
-// gesture on a sound parameter is one step. The host's automation comes
+// gesture on a sound parameter is one step, and a burst of changes to one
+// control (turns of the mouse wheel, presses of an arrow key, each a gesture
+// of its own) joins into one. The host's automation comes
 // without gestures and the playing settings are not listened to, so neither
 // is recorded. Gestures are taken on the message thread only.
 class SoundStepRecorder : private juce::AudioProcessorParameter::Listener
@@ -22,6 +24,8 @@ private:
 
     BrumoraAudioProcessor& processor;
     int openGestures = 0;
+    int lastParameter = -1;
+    juce::uint32 lastGestureEnd = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SoundStepRecorder)
 };

@@ -412,9 +412,9 @@ void BrumoraAudioProcessor::restoreSound (const SoundHistory::Sound& sound)
     namedSound = sound.namedSound;
 }
 
-void BrumoraAudioProcessor::beginSoundStep()
+void BrumoraAudioProcessor::beginSoundStep (int control, bool followsClosely)
 {
-    soundHistory().begin (captureSound());
+    soundHistory().begin (captureSound(), control, followsClosely);
 }
 
 void BrumoraAudioProcessor::endSoundStep()

@@ -100,11 +100,12 @@ public:
 
     // The undo history of the sound, on the message thread only. Begin and
     // end go around a change made in the window and nest: the outermost pair
-    // makes one step, if the sound changed. A restored project starts a new
-    // history. Undo and redo put back the sound parameters, the A/B slots and
-    // the preset name, never the playing settings; false when there is
-    // nothing to put back.
-    void beginSoundStep();
+    // makes one step, if the sound changed; a change of one control (its
+    // parameter index) that follows its last change closely joins that step.
+    // A restored project starts a new history. Undo and redo put back the
+    // sound parameters, the A/B slots and the preset name, never the playing
+    // settings; false when there is nothing to put back.
+    void beginSoundStep (int control = -1, bool followsClosely = false);
     void endSoundStep();
     void keepUnrecordedSoundChange();
     bool undoSoundStep();

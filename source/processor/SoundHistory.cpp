@@ -15,10 +15,14 @@ bool SoundHistory::Sound::operator== (const Sound& other) const
     return true;
 }
 
-void SoundHistory::begin (const Sound& now)
+void SoundHistory::begin (const Sound& now, int control, bool followsClosely)
 {
     if (openChanges++ == 0 && ! pending.has_value())
+    {
         pending = now;
+        pendingControl = control;
+        pendingJoins = followsClosely && control >= 0;
+    }
 }
 
 void SoundHistory::end (const Sound& now)
@@ -30,17 +34,35 @@ void SoundHistory::end (const Sound& now)
 void SoundHistory::keepUnrecordedChange (const Sound& now)
 {
     if (! pending.has_value())
+    {
         pending = now;
+        pendingControl = -1;
+        pendingJoins = false;
+    }
 }
 
 // The sound before the change becomes a step, unless the change left it as
-// it was (a preset chosen again, a click that moved nothing).
+// it was (a preset chosen again, a click that moved nothing). A change that
+// joins the last step keeps that step's start, and takes the step away if
+// it brought the sound back there.
 void SoundHistory::settle (const Sound& now)
 {
-    if (pending.has_value() && *pending != now)
+    if (! pending.has_value())
+        return;
+
+    if (pendingJoins && pendingControl == lastStepControl && ! undoSteps.empty())
+    {
+        if (undoSteps.back() == now)
+        {
+            undoSteps.pop_back();
+            lastStepControl = -1;
+        }
+    }
+    else if (*pending != now)
     {
         undoSteps.push_back (std::move (*pending));
         redoSteps.clear();
+        lastStepControl = pendingControl;
 
         if (undoSteps.size() > maximumSteps)
             undoSteps.pop_front();
@@ -59,6 +81,7 @@ std::optional<SoundHistory::Sound> SoundHistory::undo (const Sound& now)
     if (undoSteps.empty())
         return std::nullopt;
 
+    lastStepControl = -1;
     auto previous = std::move (undoSteps.back());
     undoSteps.pop_back();
     redoSteps.push_back (now);
@@ -73,6 +96,7 @@ std::optional<SoundHistory::Sound> SoundHistory::redo (const Sound& now)
     if (redoSteps.empty())
         return std::nullopt;
 
+    lastStepControl = -1;
     auto next = std::move (redoSteps.back());
     redoSteps.pop_back();
     undoSteps.push_back (now);
@@ -85,4 +109,5 @@ void SoundHistory::clear()
     redoSteps.clear();
     pending.reset();
     openChanges = 0;
+    lastStepControl = -1;
 }

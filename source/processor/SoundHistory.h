@@ -40,8 +40,11 @@ public:
     // Around a change: begin with the sound before it, end with the sound
     // after; one step, if the sound changed, when the outermost change ends,
     // so a whole drag, or a roll that moves twenty parameters, is one step.
-    // A new step forgets what could be redone.
-    void begin (const Sound& now);
+    // A new step forgets what could be redone. A change of one control (its
+    // index, or -1 for none) that follows its last change closely (turns of
+    // the mouse wheel, presses of an arrow key) joins that step when nothing
+    // came between.
+    void begin (const Sound& now, int control = -1, bool followsClosely = false);
     void end (const Sound& now);
 
     // A change that is not a step yet (a preset heard while its list is
@@ -66,4 +69,6 @@ private:
     std::vector<Sound> redoSteps;
     std::optional<Sound> pending;
     int openChanges = 0;
+    int pendingControl = -1, lastStepControl = -1;
+    bool pendingJoins = false;
 };
