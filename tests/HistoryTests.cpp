@@ -13,6 +13,7 @@
 
 namespace
 {
+using EditorSupport::highlight;
 using EditorSupport::openEditor;
 using Editor = BrumoraAudioProcessorEditor;
 
@@ -98,13 +99,6 @@ void choose (juce::ComboBox& box, int id)
     TestSupport::runPostedCalls();
 }
 
-void hover (HoverPreviewLF& lookAndFeel, const juce::String& text)
-{
-    juce::Image image (juce::Image::ARGB, 130, 24, true);
-    juce::Graphics g (image);
-    lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, false, text, {}, nullptr, nullptr);
-}
-
 } // namespace
 
 // Every kind of change made in the window is one step; undoing them all goes
@@ -151,8 +145,8 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
           } },
         { "presets heard in the open list, then one chosen", [] (Editor& e)
           {
-              hover (*e.presetPreviewLookAndFeel, "Trap 808");
-              hover (*e.presetPreviewLookAndFeel, "Mine");
+              highlight (*e.presetPreviewLookAndFeel, "Trap 808");
+              highlight (*e.presetPreviewLookAndFeel, "Mine");
               choose (e.factoryPresetBox, 5);
           } },
         { "a drag after a preset load", [] (Editor& e)

@@ -21,6 +21,7 @@
 
 namespace
 {
+using EditorSupport::highlight;
 using EditorSupport::openEditor;
 
 // Every parameter's plain value, in host order.
@@ -49,12 +50,6 @@ void choose (juce::ComboBox& box, int id)
     box.setSelectedId (id, juce::sendNotificationSync);
 }
 
-void highlight (HoverPreviewLF& lookAndFeel, const juce::String& text, bool opensSubList = false)
-{
-    juce::Image image (juce::Image::ARGB, 130, 24, true);
-    juce::Graphics g (image);
-    lookAndFeel.drawPopupMenuItem (g, { 0, 0, 130, 24 }, false, true, true, false, opensSubList, text, {}, nullptr, nullptr);
-}
 } // namespace
 
 TEST (FactoryPresets, EveryRowLeavesLegalValues)

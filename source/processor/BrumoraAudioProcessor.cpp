@@ -375,7 +375,7 @@ void BrumoraAudioProcessor::setDisplayedPresetName (const juce::String& name)
 // the history is cleared when the message thread next uses it.
 SoundHistory& BrumoraAudioProcessor::soundHistory()
 {
-    if (historyOutdated.exchange (false))
+    if (historyOutdated.load (std::memory_order_relaxed) && historyOutdated.exchange (false))
         history.clear();
 
     return history;

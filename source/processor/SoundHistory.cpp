@@ -75,32 +75,28 @@ void SoundHistory::settle (const Sound& now)
 // first, so it can be undone like any other.
 std::optional<SoundHistory::Sound> SoundHistory::undo (const Sound& now)
 {
-    openChanges = 0;
-    settle (now);
-
-    if (undoSteps.empty())
-        return std::nullopt;
-
-    lastStepControl = -1;
-    auto previous = std::move (undoSteps.back());
-    undoSteps.pop_back();
-    redoSteps.push_back (now);
-    return previous;
+    return takeStep (undoSteps, redoSteps, now);
 }
 
 std::optional<SoundHistory::Sound> SoundHistory::redo (const Sound& now)
 {
+    return takeStep (redoSteps, undoSteps, now);
+}
+
+// The sound on top of one list comes back; the sound it replaces goes on the other.
+std::optional<SoundHistory::Sound> SoundHistory::takeStep (std::deque<Sound>& from, std::deque<Sound>& to, const Sound& now)
+{
     openChanges = 0;
     settle (now);
 
-    if (redoSteps.empty())
+    if (from.empty())
         return std::nullopt;
 
     lastStepControl = -1;
-    auto next = std::move (redoSteps.back());
-    redoSteps.pop_back();
-    undoSteps.push_back (now);
-    return next;
+    auto sound = std::move (from.back());
+    from.pop_back();
+    to.push_back (now);
+    return sound;
 }
 
 void SoundHistory::clear()

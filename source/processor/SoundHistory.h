@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <optional>
-#include <vector>
 
 // The undo history of the sound. Each step keeps the sound as it was before
 // one change made in the window (a drag, a click, a preset load, an A/B
@@ -64,9 +63,9 @@ public:
 
 private:
     void settle (const Sound& now);
+    std::optional<Sound> takeStep (std::deque<Sound>& from, std::deque<Sound>& to, const Sound& now);
 
-    std::deque<Sound> undoSteps;
-    std::vector<Sound> redoSteps;
+    std::deque<Sound> undoSteps, redoSteps;
     std::optional<Sound> pending;
     int openChanges = 0;
     int pendingControl = -1, lastStepControl = -1;
