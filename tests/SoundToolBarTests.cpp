@@ -120,13 +120,19 @@ TEST (SoundToolBar, ControlTextsAreWholeAndDistinct)
     EXPECT_EQ (ControlTexts::find ("nothing"), nullptr);
 }
 
-// In the window: the switch swaps the whole sound and the controls follow;
-// the copy fills the other slot; the playing settings stay throughout.
+// In the window: the switch swaps the whole sound and the controls follow,
+// and a screen reader reads the slot heard; the copy fills the other slot;
+// the playing settings stay throughout.
 TEST (SoundToolBar, ComparesAndCopiesInTheWindow)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
     auto& bar = editor->soundToolBar;
+    const auto onDisplay = TestSupport::hasDisplay(); // the screen reader's view needs one
+
+    if (onDisplay)
+        editor->addToDesktop (0);
+
     harness.set ("sub", 3.0f);
     harness.set ("fine", 25.0f);
     editor->updateControlsFromParameters();
@@ -160,5 +166,13 @@ TEST (SoundToolBar, ComparesAndCopiesInTheWindow)
         EXPECT_FLOAT_EQ (static_cast<float> (editor->subKnob.slider.getValue()), c.sub) << "the control follows";
         EXPECT_EQ (bar.slotButton.getButtonText(), c.slotText);
         EXPECT_FLOAT_EQ (harness.processor.fineTuneParam->get(), 25.0f) << "playing settings stay";
+
+        if (onDisplay)
+        {
+            auto* handler = bar.slotButton.getAccessibilityHandler();
+            ASSERT_TRUE (handler != nullptr && handler->getValueInterface() != nullptr);
+            EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), juce::String ("Slot ") + c.slotText + " playing");
+            EXPECT_EQ (handler->getTitle(), "Compare A/B");
+        }
     }
 }

@@ -12,6 +12,20 @@ const juce::Rectangle<int> undoFace { 1008, 30, 40, 26 };
 const juce::Rectangle<int> redoFace { 1052, 30, 40, 26 };
 const juce::Rectangle<int> diceFace { 1117, 30, 60, 26 };
 const juce::Rectangle<int> captionRow { 0, 10, 0, 16 };
+
+// The switch's value for a screen reader: the slot heard.
+class SlotValue : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit SlotValue (juce::Button& switchToRead) : slotSwitch (switchToRead) {}
+
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return "Slot " + slotSwitch.getButtonText() + " playing"; }
+    void setValueAsString (const juce::String&) override {}
+
+private:
+    juce::Button& slotSwitch;
+};
 } // namespace
 
 SoundToolBar::SlotSwitch::SlotSwitch()
@@ -35,6 +49,17 @@ void SoundToolBar::SlotSwitch::paintFace (juce::Graphics& g, juce::Rectangle<flo
 
     g.setColour (ink.withMultipliedAlpha (0.35f));
     g.fillRect (juce::Rectangle<float> (1.0f, area.getHeight() * 0.44f).withCentre (left.getTopRight().translated (0.0f, area.getHeight() * 0.5f)));
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SoundToolBar::SlotSwitch::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction (juce::AccessibilityActionType::press, [this]
+                       {
+                           triggerClick();
+                       });
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::button, std::move (actions),
+                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<SlotValue> (*this) });
 }
 
 SoundToolBar::SoundToolBar()
@@ -105,6 +130,9 @@ void SoundToolBar::showState (int activeSlot, bool canUndo, bool canRedo)
         shownSlot = activeSlot;
         slotButton.setButtonText (activeSlot == 1 ? "B" : "A");
         copyButton.setButtonText (activeSlot == 1 ? "B>A" : "A>B");
+
+        if (auto* handler = slotButton.getAccessibilityHandler())
+            handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
     }
 
     if (canUndo != shownCanUndo)

@@ -25,7 +25,8 @@ public:
     // every frame: nothing changes unless a value does.
     void showState (int activeSlot, bool canUndo, bool canRedo);
 
-    // The switch's face: both letters, the one heard lit.
+    // The switch's face: both letters, the one heard lit. A screen reader
+    // reads the slot heard as the switch's value.
     class SlotSwitch : public FaceButton
     {
     public:
@@ -33,6 +34,7 @@ public:
 
     protected:
         void paintFace (juce::Graphics&, juce::Rectangle<float> area, juce::Colour ink) override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     };
 
     SlotSwitch slotButton;
