@@ -1,6 +1,27 @@
 #include "BrumoraPlugin.h"
 
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetParameters.h"
+
+int BrumoraPlugin::getNumPrograms()
+{
+    return static_cast<int> (factoryPresets.size());
+}
+
+const juce::String BrumoraPlugin::getProgramName (int index)
+{
+    if (index < 0 || index >= getNumPrograms())
+        return {};
+
+    return factoryPresets[static_cast<size_t> (index)].name;
+}
+
+void BrumoraPlugin::setCurrentProgram (int index)
+{
+    if (PresetParameters::applyFactoryPreset (*this, index))
+        programApplied (index);
+}
 
 juce::AudioProcessorEditor* BrumoraPlugin::createEditor()
 {

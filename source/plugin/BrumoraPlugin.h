@@ -15,6 +15,13 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // The factory presets as the host's programs, in table order. A program
+    // change may come on the audio thread: it allocates nothing and takes no
+    // lock of its own; the name follows on the message thread.
+    int getNumPrograms() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+
     // The window size this machine opens new windows at.
     WindowSettings& getWindowSettings() noexcept { return windowSettings; }
 

@@ -336,6 +336,35 @@ bool BrumoraAudioProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorEditor* BrumoraAudioProcessor::createEditor() { return nullptr; }
 bool BrumoraAudioProcessor::hasEditor() const { return false; }
 
+int BrumoraAudioProcessor::getNumPrograms() { return 1; }
+int BrumoraAudioProcessor::getCurrentProgram() { return currentProgram.load(); }
+void BrumoraAudioProcessor::setCurrentProgram (int) {}
+const juce::String BrumoraAudioProcessor::getProgramName (int) { return {}; }
+void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+// A VST3 host that chose the program from a thread other than the plug-in's
+// message thread hears of the moved values only as the next block's output;
+// the program-change notice also has it read them all back.
+void BrumoraAudioProcessor::programApplied (int index)
+{
+    currentProgram.store (index);
+    programToName.store (index);
+    engineReady = true;
+    restartVoice();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool BrumoraAudioProcessor::nameChosenProgram()
+{
+    const auto index = programToName.exchange (-1);
+
+    if (index < 0)
+        return false;
+
+    setCurrentPresetName (getProgramName (index));
+    return true;
+}
+
 juce::String BrumoraAudioProcessor::getCurrentPresetName() const
 {
     const juce::ScopedLock lock (presetNameLock);

@@ -41,8 +41,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    // The factory presets as the host's programs. A program change may come
-    // on the audio thread: it allocates nothing and takes no lock of its own.
+    // One program without a name at this layer: the plug-in class above it
+    // lists the factory presets as the host's programs.
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -174,6 +174,11 @@ public:
     std::atomic<int> windowScale { 0 };
     std::atomic<int> lastNoteNumber { 0 };
     std::atomic<bool> engineReady { false };
+
+protected:
+    // A program the plug-in class applied: remembered, heard at once, named
+    // on the message thread later and reported to the host. Allocates nothing.
+    void programApplied (int index);
 
 private:
     void addParameters();
