@@ -1,3 +1,4 @@
+#include "BinaryData.h"
 #include "EditorSupport.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
@@ -173,6 +174,33 @@ TEST (SoundToolBar, ComparesAndCopiesInTheWindow)
             ASSERT_TRUE (handler != nullptr && handler->getValueInterface() != nullptr);
             EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), juce::String ("Slot ") + c.slotText + " playing");
             EXPECT_EQ (handler->getTitle(), "Compare A/B");
+        }
+    }
+}
+
+// The buttons draw only their symbols; their faces are in the artwork. Each
+// button sits on a face: a dark outline along its top edge with the lit bevel
+// just below it, across its width. A button moved without the artwork fails.
+TEST (SoundToolBar, EveryButtonSitsOnItsFaceInTheArtwork)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    const auto background = juce::ImageFileFormat::loadFrom (BinaryData::brumora_background_png, BinaryData::brumora_background_pngSize);
+    ASSERT_EQ (background.getWidth(), 1200);
+
+    auto& bar = editor->soundToolBar;
+
+    for (auto* button : std::initializer_list<juce::Button*> { &bar.slotButton, &bar.copyButton, &bar.undoButton, &bar.redoButton,
+                                                               &bar.rollButton, &editor->previousPresetButton, &editor->nextPresetButton })
+    {
+        SCOPED_TRACE (button->getTitle());
+        const auto face = editor->content.getLocalArea (button, button->getLocalBounds());
+
+        for (const auto x : { face.getX() + 4, face.getCentreX(), face.getRight() - 5 })
+        {
+            const auto outline = background.getPixelAt (x, face.getY()).getBrightness();
+            const auto bevel = background.getPixelAt (x, face.getY() + 1).getBrightness();
+            EXPECT_GT (bevel - outline, 0.1f) << "at x " << x;
         }
     }
 }
