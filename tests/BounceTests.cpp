@@ -1,3 +1,4 @@
+#include "DecodedSamples.h"
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "bounce/BounceEngine.h"
@@ -137,21 +138,6 @@ TEST (Bounce, FlacDecodesToTheSamplesOfTheWav)
         { "Hard 808", 43, 44100.0, 16 },
     };
 
-    const auto samples = [] (const juce::File& file, int& bits)
-    {
-        std::vector<int> values;
-        const auto reader = SampleFile::createReader (file);
-
-        if (reader == nullptr)
-            return values;
-
-        bits = static_cast<int> (reader->bitsPerSample);
-        values.resize (static_cast<size_t> (reader->lengthInSamples));
-        int* channels[] = { values.data() };
-        reader->read (channels, 1, 0, static_cast<int> (values.size()), false);
-        return values;
-    };
-
     juce::TemporaryFile folder;
 
     for (const auto& c : cases)
@@ -182,8 +168,8 @@ TEST (Bounce, FlacDecodesToTheSamplesOfTheWav)
 
         EXPECT_EQ (files[1].getFileExtension(), ".flac");
         int wavBits = 0, flacBits = 0;
-        const auto wav = samples (files[0], wavBits);
-        const auto flac = samples (files[1], flacBits);
+        const auto wav = decodedSamples (files[0], wavBits);
+        const auto flac = decodedSamples (files[1], flacBits);
         EXPECT_EQ (wavBits, c.bitDepth);
         EXPECT_EQ (flacBits, c.bitDepth);
         ASSERT_GT (wav.size(), 1000u);

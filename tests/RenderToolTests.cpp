@@ -1,3 +1,4 @@
+#include "DecodedSamples.h"
 #include "PitchTrack.h"
 #include "ProcessorHarness.h"
 #include "bounce/SampleFile.h"
@@ -392,21 +393,6 @@ TEST_F (RenderTool, FlacDecodesToTheSamplesOfTheWav)
         { { "--midi", demoPattern.getFullPathName(), "--length", "0.5" }, "Default - 808-pattern", 24 },
     };
 
-    const auto samples = [] (const juce::File& file, int& bits)
-    {
-        std::vector<int> values;
-        const auto reader = SampleFile::createReader (file);
-
-        if (reader == nullptr)
-            return values;
-
-        bits = static_cast<int> (reader->bitsPerSample);
-        values.resize (static_cast<size_t> (reader->lengthInSamples));
-        int* channels[] = { values.data() };
-        reader->read (channels, 1, 0, static_cast<int> (values.size()), false);
-        return values;
-    };
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
@@ -425,8 +411,8 @@ TEST_F (RenderTool, FlacDecodesToTheSamplesOfTheWav)
         EXPECT_TRUE (flacFolder.getChildFile ("manifest.csv").loadFileAsString().contains (flacFile.getFileName()));
 
         int wavBits = 0, flacBits = 0;
-        const auto wav = samples (wavFolder.getChildFile (juce::String (c.name) + ".wav"), wavBits);
-        const auto flac = samples (flacFile, flacBits);
+        const auto wav = decodedSamples (wavFolder.getChildFile (juce::String (c.name) + ".wav"), wavBits);
+        const auto flac = decodedSamples (flacFile, flacBits);
         EXPECT_EQ (flacBits, c.bits);
         EXPECT_EQ (wavBits, c.bits);
         ASSERT_GT (wav.size(), 1000u);
