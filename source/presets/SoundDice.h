@@ -9,9 +9,10 @@ class BrumoraAudioProcessor;
 // The dice: rolls a new sound that always plays as a usable 808. A roll first
 // picks one of the library's characters (its categories), then every value
 // from that character's ranges, now and then from a second one's, so the
-// sounds vary the way the factory bank does instead of being knob soup. The pitch drop always ends while the note
-// is still well heard, and the gain is set for an even loudness, inside the
-// factory bank's range. Only the sound is rolled; the playing settings stay.
+// sounds vary the way the factory bank does instead of being knob soup. The
+// pitch drop always ends while the note is still well heard, and the gain is
+// set for an even loudness, inside the factory bank's range. Only the sound
+// is rolled; the playing settings stay.
 class SoundDice
 {
 public:
