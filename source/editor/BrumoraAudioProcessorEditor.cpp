@@ -3,6 +3,7 @@
 #include "ControlTexts.h"
 #include "ReadoutText.h"
 #include "WindowColours.h"
+#include "look/KeyFaces.h"
 #include "processor/ParameterTable.h"
 
 namespace
@@ -355,8 +356,8 @@ void BrumoraAudioProcessorEditor::layOutControls()
     settingsLabel.setBounds (760, 82, 100, 20);
     currentPresetCaption.setBounds (760, 100, 150, 20);
     currentPresetLabel.setBounds (760, 110, 106, 40);
-    previousPresetButton.setBounds (868, 119, 18, 20);
-    nextPresetButton.setBounds (889, 119, 18, 20);
+    previousPresetButton.setBounds (KeyFaces::previousPreset);
+    nextPresetButton.setBounds (KeyFaces::nextPreset);
     soundToolBar.setBounds (SoundToolBar::designX, SoundToolBar::designY, 330, 46);
     testButton.setBounds (910, 100, 130, 40);
     abortButton.setBounds (1047, 100, 130, 40);

@@ -2,15 +2,10 @@
 
 #include "ControlTexts.h"
 #include "WindowColours.h"
+#include "look/KeyFaces.h"
 
 namespace
 {
-// Design coordinates, as the artwork draws the faces.
-const juce::Rectangle<int> slotFace { 865, 30, 56, 26 };
-const juce::Rectangle<int> copyFace { 927, 30, 56, 26 };
-const juce::Rectangle<int> undoFace { 1008, 30, 40, 26 };
-const juce::Rectangle<int> redoFace { 1052, 30, 40, 26 };
-const juce::Rectangle<int> diceFace { 1117, 30, 60, 26 };
 const juce::Rectangle<int> captionRow { 0, 10, 0, 16 };
 
 // The switch's value for a screen reader: the slot heard.
@@ -157,12 +152,12 @@ void SoundToolBar::resized()
         c.setBounds (designBounds - origin);
     };
 
-    place (slotButton, slotFace);
-    place (copyButton, copyFace);
-    place (undoButton, undoFace);
-    place (redoButton, redoFace);
-    place (rollButton, diceFace);
-    place (compareCaption, captionRow.withX (slotFace.getX() - 5).withRight (copyFace.getRight() + 5));
-    place (undoCaption, captionRow.withX (undoFace.getX() - 5).withRight (redoFace.getRight() + 5));
-    place (diceCaption, captionRow.withX (diceFace.getX() - 5).withRight (diceFace.getRight() + 5));
+    place (slotButton, KeyFaces::compareSwitch);
+    place (copyButton, KeyFaces::copySlot);
+    place (undoButton, KeyFaces::undo);
+    place (redoButton, KeyFaces::redo);
+    place (rollButton, KeyFaces::dice);
+    place (compareCaption, captionRow.withX (KeyFaces::compareSwitch.getX() - 5).withRight (KeyFaces::copySlot.getRight() + 5));
+    place (undoCaption, captionRow.withX (KeyFaces::undo.getX() - 5).withRight (KeyFaces::redo.getRight() + 5));
+    place (diceCaption, captionRow.withX (KeyFaces::dice.getX() - 5).withRight (KeyFaces::dice.getRight() + 5));
 }

@@ -9,6 +9,8 @@
 
 #include "BackgroundArtwork.h"
 
+#include "look/KeyFaces.h"
+
 #include <cmath>
 #include <vector>
 
@@ -38,19 +40,6 @@ const juce::Rectangle<float> destructorTitle { 785.0f, 262.0f, 375.0f, 22.0f };
 const juce::Rectangle<float> tuningWindows[] = {
     { 615.0f, 30.0f, 90.0f, 26.0f }, // transpose
     { 740.0f, 30.0f, 90.0f, 26.0f }, // fine tune
-};
-// The sound tools' buttons right of the tuning, and the preset arrows beside
-// the preset's name; the window draws only their symbols.
-const juce::Rectangle<float> toolFaces[] = {
-    { 865.0f, 30.0f, 56.0f, 26.0f },  // A/B switch
-    { 927.0f, 30.0f, 56.0f, 26.0f },  // copy
-    { 1008.0f, 30.0f, 40.0f, 26.0f }, // undo
-    { 1052.0f, 30.0f, 40.0f, 26.0f }, // redo
-    { 1117.0f, 30.0f, 60.0f, 26.0f }, // dice
-};
-const juce::Rectangle<float> presetArrowFaces[] = {
-    { 868.0f, 119.0f, 18.0f, 20.0f }, // previous
-    { 889.0f, 119.0f, 18.0f, 20.0f }, // next
 };
 const float topRowSliderX[] = { 20.0f, 90.0f, 160.0f, 230.0f, 300.0f, 370.0f };
 const float bottomRowSliderX[] = { 16.0f, 82.0f, 148.0f, 214.0f, 280.0f, 460.0f, 532.0f, 608.0f, 680.0f, 780.0f, 860.0f, 940.0f, 1020.0f, 1100.0f };
@@ -407,11 +396,8 @@ void drawKeyFace (juce::Graphics& g, juce::Rectangle<float> r)
 
 void drawKeyFaces (juce::Graphics& g)
 {
-    for (const auto& r : layout::toolFaces)
-        drawKeyFace (g, r);
-
-    for (const auto& r : layout::presetArrowFaces)
-        drawKeyFace (g, r);
+    for (const auto& r : KeyFaces::all)
+        drawKeyFace (g, r.toFloat());
 }
 
 void drawDestructorTitle (juce::Graphics& g, const Fonts& fonts)
