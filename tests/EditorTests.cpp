@@ -355,8 +355,7 @@ TEST (Editor, RendersTheWholeWindow)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->soundToolBar.slotButton.triggerClick();
-    runPostedCalls();
+    TestSupport::click (editor->soundToolBar.slotButton);
     harness.set ("spdOn", 1.0f);
     editor->updateControlsFromParameters();
     harness.render (4800, { { 0, true, 36 } });

@@ -15,6 +15,7 @@ namespace
 {
 using EditorSupport::highlight;
 using EditorSupport::openEditor;
+using TestSupport::click;
 using Editor = BrumoraAudioProcessorEditor;
 
 // What a producer hears and sees of the sound: the sound parameters' plain
@@ -85,12 +86,6 @@ void drag (juce::Slider& slider, std::initializer_list<double> values)
 
     for (auto value : values)
         slider.setValue (value, juce::sendNotificationSync);
-}
-
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    TestSupport::runPostedCalls();
 }
 
 void choose (juce::ComboBox& box, int id)

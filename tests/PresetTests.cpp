@@ -722,17 +722,14 @@ TEST (PresetBrowser, ArrowsStepAndTheNameMarksAChangedSound)
     TestSupport::runMessageLoopFor (120);
     const auto lastFactory = juce::String (factoryPresets[factoryPresets.size() - 1].name);
 
-    editor->nextPresetButton.triggerClick();
-    TestSupport::runPostedCalls();
+    TestSupport::click (editor->nextPresetButton);
     EXPECT_EQ (editor->currentPresetLabel.getText(), "Brumora 808") << "Mine is the last preset: the next wraps";
     EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
 
-    editor->previousPresetButton.triggerClick();
-    TestSupport::runPostedCalls();
+    TestSupport::click (editor->previousPresetButton);
     EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
     EXPECT_EQ (editor->userPresetBox.getText(), "Mine");
-    editor->previousPresetButton.triggerClick();
-    TestSupport::runPostedCalls();
+    TestSupport::click (editor->previousPresetButton);
     EXPECT_EQ (editor->currentPresetLabel.getText(), lastFactory);
     EXPECT_EQ (harness.processor.getCurrentPresetName(), lastFactory);
     EXPECT_EQ (editor->userPresetBox.getText(), "---");

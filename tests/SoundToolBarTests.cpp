@@ -64,9 +64,7 @@ TEST (SoundToolBar, EachButtonRunsItsOwnCallback)
     bar.showState (0, true, true);
 
     for (auto* button : std::initializer_list<juce::Button*> { &bar.slotButton, &bar.copyButton, &bar.undoButton, &bar.redoButton, &bar.rollButton })
-        button->triggerClick();
-
-    runPostedCalls();
+        TestSupport::click (*button);
 
     std::map<juce::String, int> clicks;
     const auto count = [&clicks] (const char* name)
@@ -90,16 +88,14 @@ TEST (SoundToolBar, EachButtonRunsItsOwnCallback)
     {
         SCOPED_TRACE (name);
         clicks.clear();
-        button->triggerClick();
-        runPostedCalls();
+        TestSupport::click (*button);
         EXPECT_EQ (clicks, (std::map<juce::String, int> { { name, 1 } }));
     }
 
     clicks.clear();
     bar.showState (0, false, false);
-    bar.undoButton.triggerClick();
-    bar.redoButton.triggerClick();
-    runPostedCalls();
+    TestSupport::click (bar.undoButton);
+    TestSupport::click (bar.redoButton);
     EXPECT_TRUE (clicks.empty());
 }
 
@@ -159,8 +155,7 @@ TEST (SoundToolBar, ComparesAndCopiesInTheWindow)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        c.button.triggerClick();
-        runPostedCalls();
+        TestSupport::click (c.button);
         editor->readPublishedValues();
         EXPECT_EQ (harness.processor.getSoundSlots().getActive(), c.slot);
         EXPECT_FLOAT_EQ (harness.processor.subParam->get(), c.sub);

@@ -41,6 +41,33 @@ inline void runPostedCalls()
     }
 }
 
+// Clicks a button as the mouse would and returns once the click has been
+// handled: the framework delivers it as a posted message, which under Wine
+// may not be on the queue yet when the loop first looks. A disabled button
+// takes no click, so there is nothing to wait for.
+inline void click (juce::Button& button)
+{
+    struct Clicked : juce::Button::Listener
+    {
+        void buttonClicked (juce::Button*) override { done = true; }
+        bool done = false;
+    } clicked;
+
+    button.addListener (&clicked);
+    button.triggerClick();
+
+    for (int waited = 0; waited < 2000 && button.isEnabled() && ! clicked.done; ++waited)
+    {
+        runPostedCalls();
+
+        if (! clicked.done)
+            juce::Thread::sleep (1);
+    }
+
+    button.removeListener (&clicked);
+    runPostedCalls();
+}
+
 // Runs the message loop for a while, so that timers and delayed calls fire.
 inline void runMessageLoopFor (int milliseconds)
 {
