@@ -23,12 +23,8 @@ float plainValue (const juce::RangedAudioParameter& parameter)
 
 namespace PresetParameters
 {
-bool applyFactoryPreset (BrumoraAudioProcessor& p, int row)
+void applySound (BrumoraAudioProcessor& p, const FactoryPreset& preset)
 {
-    if (row < 0 || row >= static_cast<int> (factoryPresets.size()))
-        return false;
-
-    const auto& preset = factoryPresets[static_cast<size_t> (row)];
     const auto index = [] (float value)
     {
         return static_cast<float> (static_cast<int> (value));
@@ -53,6 +49,14 @@ bool applyFactoryPreset (BrumoraAudioProcessor& p, int row)
     setPlain (*p.crushParam, preset.crush);
     setPlain (*p.glideParam, preset.glide);
     setPlain (*p.gritParam, preset.grit);
+}
+
+bool applyFactoryPreset (BrumoraAudioProcessor& p, int row)
+{
+    if (row < 0 || row >= static_cast<int> (factoryPresets.size()))
+        return false;
+
+    applySound (p, factoryPresets[static_cast<size_t> (row)]);
     return true;
 }
 

@@ -3,14 +3,19 @@
 #include <juce_core/juce_core.h>
 
 class BrumoraAudioProcessor;
+struct FactoryPreset;
 
 // Applying presets to the parameters, shared by the window and the renderer.
 // Every value goes through the parameter's own conversion, so it is clamped
 // into range and snapped to the step, and the host hears of each change.
 namespace PresetParameters
 {
-// The nineteen values of a factory preset, in column order; the speed switch
-// stays as it is. False, changing nothing, for a row outside the table.
+// The nineteen values of a factory table row, in column order; the speed
+// switch stays as it is. Allocates nothing.
+void applySound (BrumoraAudioProcessor& processor, const FactoryPreset& sound);
+
+// The same for a row of the factory table. False, changing nothing, for a
+// row outside the table.
 bool applyFactoryPreset (BrumoraAudioProcessor& processor, int row);
 
 // A user preset element. A missing attribute, or one that is not a finite

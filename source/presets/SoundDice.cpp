@@ -1,11 +1,11 @@
 #include "SoundDice.h"
 
+#include "PresetParameters.h"
 #include "processor/BrumoraAudioProcessor.h"
 #include "processor/ParameterTable.h"
 
 #include <array>
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -232,10 +232,6 @@ FactoryPreset rollValues (juce::Random& random, Parents c)
     return sound;
 }
 
-void setPlain (juce::RangedAudioParameter& parameter, float value)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-}
 } // namespace
 
 SoundDice::SoundDice() = default;
@@ -273,25 +269,22 @@ FactoryPreset SoundDice::roll()
 void SoundDice::apply (BrumoraAudioProcessor& processor, const FactoryPreset& sound)
 {
     const BrumoraAudioProcessor::ScopedSoundStep step (processor);
+    juce::Array<juce::AudioProcessorParameter*> moved;
 
-    // Speed Active goes off: a rolled sound plays at the note's own speed.
-    // clang-format off
-    const std::pair<const char*, float> values[] {
-        { "sub", sound.sub }, { "boost", sound.boost }, { "gain", sound.gain }, { "speed", sound.speed }, { "spdOn", 0.0f },
-        { "pamt", sound.pitchAmount }, { "pspd", sound.pitchSpeed }, { "pcurv", sound.pitchCurve }, { "stype", sound.saturationType },
-        { "attack", sound.attack }, { "decay", sound.decay }, { "sust", sound.sustain }, { "rel", sound.release }, { "fade", sound.fade },
-        { "punch", sound.punch }, { "dark", sound.dark }, { "harm", sound.harmonics }, { "glide", sound.glide }, { "crush", sound.crush },
-        { "grit", sound.grit }
-    };
-    // clang-format on
+    for (size_t i = 0; i < ParameterTable::entries.size(); ++i)
+        if (ParameterTable::isSound (ParameterTable::entries[i]))
+            moved.add (processor.getParameters()[static_cast<int> (i)]);
 
-    for (const auto& [id, value] : values)
-    {
-        auto& parameter = *processor.findParameter (id);
-        parameter.beginChangeGesture();
-        setPlain (parameter, value);
-        parameter.endChangeGesture();
-    }
+    for (auto* parameter : moved)
+        parameter->beginChangeGesture();
+
+    PresetParameters::applySound (processor, sound);
+
+    // A rolled sound plays at the note's own speed.
+    processor.findParameter ("spdOn")->setValueNotifyingHost (0.0f);
+
+    for (auto* parameter : moved)
+        parameter->endChangeGesture();
 
     processor.setCurrentPresetName (sound.name);
 }
