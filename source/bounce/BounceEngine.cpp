@@ -3,6 +3,7 @@
 #include "Renderer.h"
 
 #include "processor/BrumoraAudioProcessor.h"
+#include "processor/PlainValue.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ BounceEngine::Request BounceEngine::requestFor (const BrumoraAudioProcessor& pro
 
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            request.values.emplace_back (ranged->getParameterID(), Renderer::plainValue (*ranged));
+            request.values.emplace_back (ranged->getParameterID(), PlainValue::of (*ranged));
 
     return request;
 }

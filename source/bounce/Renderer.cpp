@@ -16,11 +16,6 @@ void fadeOut (juce::AudioBuffer<float>& buffer, double sampleRate)
 }
 } // namespace
 
-float Renderer::plainValue (const juce::RangedAudioParameter& parameter)
-{
-    return PlainValue::of (parameter);
-}
-
 Renderer::Renderer (const RenderSettings& settingsToUse, std::function<bool (double)> keepGoingToUse)
     : options (settingsToUse), keepGoing (std::move (keepGoingToUse))
 {

@@ -32,9 +32,6 @@ public:
     // A MIDI sequence (times in seconds), followed by a tail of at most the length limit.
     juce::AudioBuffer<float> renderSequence (const Sound& sound, const juce::MidiMessageSequence& sequence) const;
 
-    // A parameter's plain value as the voice reads it.
-    static float plainValue (const juce::RangedAudioParameter& parameter);
-
 private:
     std::unique_ptr<BrumoraAudioProcessor> createProcessor (const Sound& sound) const;
     juce::AudioBuffer<float> render (BrumoraAudioProcessor& processor, const juce::MidiBuffer& events,
