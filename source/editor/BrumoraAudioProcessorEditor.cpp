@@ -401,7 +401,7 @@ void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& 
     slider.setSliderStyle (juce::Slider::LinearVertical);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff9a9a9a));
+    slider.setColour (juce::Slider::textBoxTextColourId, lightGrey);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
     addAndMakeVisible (slider);
 
@@ -446,7 +446,7 @@ void BrumoraAudioProcessorEditor::addTuning (Knob& knob, const char* parameterId
     knob.slider.updateText();
 
     knob.caption.setFont (juce::Font (11.0f));
-    knob.caption.setColour (juce::Label::textColourId, juce::Colour (0xff9a9a9a));
+    knob.caption.setColour (juce::Label::textColourId, lightGrey);
 }
 
 // Items exist before the attachment, so an item's ID is its choice index + 1.

@@ -110,7 +110,7 @@ SoundToolBar::SoundToolBar()
     {
         caption->setText (text, juce::dontSendNotification);
         caption->setJustificationType (juce::Justification::centred);
-        caption->setColour (juce::Label::textColourId, juce::Colour (0xff9a9a9a));
+        caption->setColour (juce::Label::textColourId, WindowColours::lightGrey);
         caption->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*caption);
     }
