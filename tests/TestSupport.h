@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <memory>
+
 namespace juce
 {
 // The framework's own step of its message loop; the tests run the loop by hand.
@@ -33,38 +36,38 @@ inline void showOnScreen (juce::Component& window)
     window.setVisible (true);
 }
 
-// Runs every call posted to the message thread so far.
+// Runs every call posted to the message thread so far. A marker call is
+// posted behind them and the loop runs until it has run: under Wine a posted
+// call may not be on the queue yet when the loop first looks, and calls run
+// in the order they were posted.
 inline void runPostedCalls()
 {
+    const auto markerRan = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([markerRan]
+                                     {
+                                         markerRan->store (true);
+                                     });
+
+    for (int waited = 0; waited < 2000 && ! markerRan->load(); ++waited)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true) && ! markerRan->load())
+        {
+        }
+
+        if (! markerRan->load())
+            juce::Thread::sleep (1);
+    }
+
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
 }
 
 // Clicks a button as the mouse would and returns once the click has been
-// handled: the framework delivers it as a posted message, which under Wine
-// may not be on the queue yet when the loop first looks. A disabled button
-// takes no click, so there is nothing to wait for.
+// handled (a disabled button takes none).
 inline void click (juce::Button& button)
 {
-    struct Clicked : juce::Button::Listener
-    {
-        void buttonClicked (juce::Button*) override { done = true; }
-        bool done = false;
-    } clicked;
-
-    button.addListener (&clicked);
     button.triggerClick();
-
-    for (int waited = 0; waited < 2000 && button.isEnabled() && ! clicked.done; ++waited)
-    {
-        runPostedCalls();
-
-        if (! clicked.done)
-            juce::Thread::sleep (1);
-    }
-
-    button.removeListener (&clicked);
     runPostedCalls();
 }
 
