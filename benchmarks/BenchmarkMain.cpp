@@ -1,3 +1,5 @@
+#include "PrivateHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,13 +59,25 @@ private:
 };
 } // namespace
 
-// Parameters and components need the framework's message machinery.
+// Parameters and components need the framework's message machinery. The
+// window benchmarks open at 100 % with no saved presets, whoever runs them.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
+#if ! JUCE_WINDOWS
+    juce::File usersOwnHome;
+    const auto privateHome = usePrivateHome (usersOwnHome);
+#endif
+
+    {
+        juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        benchmark::Initialize (&argc, argv);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks (&reporter);
+        benchmark::Shutdown();
+    }
+
+#if ! JUCE_WINDOWS
+    privateHome.deleteRecursively();
+#endif
     return 0;
 }

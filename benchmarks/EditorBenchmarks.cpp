@@ -85,7 +85,6 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
     XSetErrorHandler (ignoreXErrors);
 
     BrumoraPlugin processor;
-    processor.getWindowSettings().setFile ({}); // the window at 100 %, whatever size this machine saved
     processor.prepareToPlay (sampleRate, blockSize);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     editor->addToDesktop (0);

@@ -14,7 +14,6 @@ namespace
 void Preset_HoverPreview (benchmark::State& state)
 {
     BrumoraPlugin processor;
-    processor.getWindowSettings().setFile ({});
     processor.prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
     auto& editor = dynamic_cast<BrumoraAudioProcessorEditor&> (*window);

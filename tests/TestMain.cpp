@@ -1,9 +1,7 @@
+#include "PrivateHome.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #if JUCE_LINUX
     #include <X11/Xlib.h>
@@ -22,34 +20,6 @@ int ignoreXErrors (Display*, XErrorEvent*)
 namespace
 {
 juce::File usersOwnHome;
-
-#if ! JUCE_WINDOWS
-// The program, the plug-ins it loads and the renderer it starts all find the
-// window settings and user presets under HOME and the data folder of a fresh
-// temporary home, so nothing a user saved on this machine changes a result.
-// (Under Wine the tests run in a prefix of their own, with its own AppData
-// and ProgramData.)
-juce::File usePrivateHome()
-{
-    if (const auto* home = std::getenv ("HOME"); home != nullptr && juce::File::isAbsolutePath (home))
-        usersOwnHome = juce::File (juce::String (home));
-
-    const auto* tmp = std::getenv ("TMPDIR");
-    auto pattern = (tmp != nullptr && juce::File::isAbsolutePath (tmp) ? std::string (tmp) : std::string ("/tmp")) + "/brumora-test-home-XXXXXX";
-
-    if (mkdtemp (pattern.data()) == nullptr)
-    {
-        std::fprintf (stderr, "test main: cannot make a temporary home in %s\n", pattern.c_str());
-        std::exit (1);
-    }
-
-    const juce::File privateHome (juce::String (pattern.c_str()));
-    setenv ("HOME", pattern.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", privateHome.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_DATA_HOME", privateHome.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-    return privateHome;
-}
-#endif
 } // namespace
 
 namespace TestSupport
@@ -65,7 +35,7 @@ juce::File usersHome()
 int main (int argc, char** argv)
 {
 #if ! JUCE_WINDOWS
-    const auto privateHome = usePrivateHome();
+    const auto privateHome = usePrivateHome (usersOwnHome);
 #endif
 
     testing::InitGoogleTest (&argc, argv);
