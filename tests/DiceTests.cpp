@@ -5,6 +5,7 @@
 #include "presets/PresetParameters.h"
 #include "presets/SoundDice.h"
 #include "processor/ParameterTable.h"
+#include "processor/PlainValue.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,13 @@ constexpr int rolls = 1000;
 constexpr size_t fingerprinted = 200; // rolls compared with the factory bank
 constexpr double fingerprintSeconds = 1.5;
 
-// The pitch drop is over once the pitch is within 10 cents of the note, the
-// glide has ramped in and the onset kick (20 ms) has passed.
 float plain (ProcessorHarness& harness, const char* id)
 {
-    auto& parameter = harness.parameter (id);
-    return parameter.convertFrom0to1 (parameter.getValue());
+    return PlainValue::of (harness.parameter (id));
 }
 
+// The pitch drop is over once the pitch is within 10 cents of the note, the
+// glide has ramped in and the onset kick (20 ms) has passed.
 double dropOverAt (ProcessorHarness& harness)
 {
     const auto amount = plain (harness, "pamt");
@@ -114,7 +114,7 @@ Periodicity periodicity (const std::vector<float>& samples, double fromSeconds, 
 
 struct Played
 {
-    double rmsDb = 0.0, dropOver = 0.0;
+    double rmsDb = 0.0, dropOver = 0.0, levelAtDropDb = 0.0;
     float peak = 0.0f;
     Periodicity settled;
     std::vector<double> fingerprint;
@@ -138,6 +138,15 @@ Played play (SetUp&& setUp, bool withFingerprint)
         played.peak = std::max (played.peak, std::isfinite (s) ? std::abs (s) : 1.0e9f);
 
     played.rmsDb = AudioMeasures::rmsDb (samples, sampleRate, 0.0, 1.0);
+
+    // The level where the drop ends, against the note's loudest 20 ms.
+    constexpr double frame = 0.02;
+    auto loudestDb = -200.0;
+
+    for (double t = 0.0; t + frame <= seconds; t += frame)
+        loudestDb = std::max (loudestDb, AudioMeasures::rmsDb (samples, sampleRate, t, t + frame));
+
+    played.levelAtDropDb = AudioMeasures::rmsDb (samples, sampleRate, played.dropOver, played.dropOver + frame) - loudestDb;
     played.settled = periodicity (samples, played.dropOver + 0.02, played.dropOver + 0.22);
 
     if (withFingerprint)
@@ -193,7 +202,7 @@ TEST (SoundDice, AThousandRollsAllPlayAsUsable808s)
     SoundDice dice (2026);
     std::vector<Played> rolled;
     std::map<std::string, int> characters;
-    double worstCents = 0.0, lowestClarity = 1.0, latestDrop = 0.0;
+    double worstCents = 0.0, lowestClarity = 1.0, latestDrop = 0.0, quietestAtDrop = 0.0;
 
     for (int i = 0; i < rolls; ++i)
     {
@@ -220,17 +229,18 @@ TEST (SoundDice, AThousandRollsAllPlayAsUsable808s)
             { "no clipping beyond the output ceiling", roll.peak <= outputCeiling },
             { "not only noise: the settled note repeats clearly", roll.settled.clarity >= 0.5 },
             { "the pitch settles within 50 cents of F1", std::abs (cents) <= 50.0 },
-            { "the drop is over while the note sounds (within 3 s)", roll.dropOver <= 3.0 },
+            { "the drop is over while the note sounds (within 20 dB of its loudest)", roll.levelAtDropDb >= -20.0 },
         };
 
         for (const auto& check : checks)
             EXPECT_TRUE (check.met) << "roll " << i << " (" << sound.category << "): " << check.what << "; RMS " << roll.rmsDb
                                     << " dB, peak " << roll.peak << ", " << roll.settled.hz << " Hz at clarity " << roll.settled.clarity
-                                    << " after " << roll.dropOver << " s";
+                                    << " after " << roll.dropOver << " s, " << roll.levelAtDropDb << " dB from the loudest there";
 
         worstCents = std::max (worstCents, std::abs (cents));
         lowestClarity = std::min (lowestClarity, roll.settled.clarity);
         latestDrop = std::max (latestDrop, roll.dropOver);
+        quietestAtDrop = std::min (quietestAtDrop, roll.levelAtDropDb);
     }
 
     const auto [rollQuietest, rollLoudest] = std::minmax_element (rolled.begin(), rolled.end(), [] (const Played& a, const Played& b)
@@ -240,7 +250,7 @@ TEST (SoundDice, AThousandRollsAllPlayAsUsable808s)
     std::cout << "factory bank: " << quietest->rmsDb << " to " << loudest->rmsDb << " dB RMS; rolls: " << rollQuietest->rmsDb
               << " to " << rollLoudest->rmsDb << " dB\n"
               << "rolls settle within " << worstCents << " cents, clarity at least " << lowestClarity << ", drops over by "
-              << latestDrop << " s\n";
+              << latestDrop << " s, at most " << -quietestAtDrop << " dB below the note's loudest\n";
 
     EXPECT_EQ (characters.size(), factoryCategories.size()) << "every character comes up";
 
@@ -334,8 +344,8 @@ TEST (SoundDice, ASeedRepeatsItsRollsAndEachRollDiffers)
     SoundDice first (808), again (808), other (809);
     const auto values = [] (const FactoryPreset& p)
     {
-        return std::vector<float> { p.sub, p.boost, p.gain, p.pitchAmount, p.pitchSpeed, p.attack, p.decay, p.sustain, p.release,
-                                    p.fade, p.punch, p.harmonics, p.dark, p.crush, p.glide, p.grit };
+        return std::vector<float> { p.sub, p.boost, p.gain, p.speed, p.pitchAmount, p.pitchSpeed, p.pitchCurve, p.saturationType, p.attack,
+                                    p.decay, p.sustain, p.release, p.fade, p.punch, p.harmonics, p.dark, p.crush, p.glide, p.grit };
     };
 
     for (int i = 0; i < 10; ++i)
