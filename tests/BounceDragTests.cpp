@@ -65,13 +65,13 @@ TEST (BounceTile, DragDeliversTheFileToAnXdndDropTarget)
     struct Case
     {
         const char* what;
-        bool lenient;            // the target also answers XdndEnter
-        juce::Point<int> offset; // each of the first 5 moves from the press; then from the press to the target
+        bool lenient;      // the target also answers XdndEnter
+        bool leavesWindow; // the first moves from the press end below the window, else 20 px above the press
     };
 
     const Case cases[] = {
-        { "a target answering positions only, reached from inside the window", false, { 0, -4 } },
-        { "a target answering its enter too, after the pointer left the window and came back", true, { 0, 4 } },
+        { "a target answering positions only, reached from inside the window", false, false },
+        { "a target answering its enter too, after the pointer left the window and came back", true, true },
     };
 
     for (const auto& c : cases)
@@ -109,13 +109,17 @@ TEST (BounceTile, DragDeliversTheFileToAnXdndDropTarget)
         // Press on the tile, move a little (the bounce starts the drag once
         // written), then over the target and let go.
         const auto start = editor->bounceTile.getScreenBounds().getCentre();
+        const auto screen = editor->getScreenBounds();
+        const auto firstMovesEnd = c.leavesWindow ? juce::Point<int> { start.x, screen.getBottom() + 4 } : start.translated (0, -20);
+        ASSERT_NE (screen.contains (firstMovesEnd), c.leavesWindow) << "the pointer leaves the window or stays in it as the case says";
+
         moveTo (start);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XFlush (display);
         TestSupport::runMessageLoopFor (50);
 
         for (int step = 1; step <= 5; ++step)
-            moveTo (start + c.offset * step);
+            moveTo (start + (firstMovesEnd - start) * step / 5);
 
         TestSupport::runMessageLoopFor (500);
 
