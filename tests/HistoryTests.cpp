@@ -155,9 +155,7 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
           } },
         { "a double-click reset", [] (Editor& e)
           {
-              auto& slider = e.gritKnob.slider;
-              const juce::Slider::ScopedDragNotification gesture (slider);
-              slider.setValue (slider.getDoubleClickReturnValue(), juce::sendNotificationSync);
+              drag (e.gritKnob.slider, { e.gritKnob.slider.getDoubleClickReturnValue() });
           } },
         { "a saved preset chosen", [] (Editor& e)
           {

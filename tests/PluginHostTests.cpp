@@ -523,6 +523,20 @@ std::vector<float> playBlocks (juce::AudioPluginInstance& plugin, const std::vec
     return out;
 }
 
+// Silent blocks into a prepared plug-in with the message loop running
+// between them, as a host plays while it hands changes over.
+void handOverBlocks (juce::AudioPluginInstance& plugin, int count, int millisecondsBetween)
+{
+    juce::AudioBuffer<float> block (2, 512);
+
+    for (int i = 0; i < count; ++i)
+    {
+        juce::MidiBuffer midi;
+        plugin.processBlock (block, midi);
+        TestSupport::runMessageLoopFor (millisecondsBetween);
+    }
+}
+
 // Silent blocks of 512 samples, the first with the given events.
 std::vector<HostBlock> blocksWith (int numSamples, std::vector<std::pair<int, juce::MidiMessage>> events)
 {
@@ -832,7 +846,6 @@ TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
 
     plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
     plugin.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> block (2, 512);
     setByName (plugin, "Transpose", 0.75f);
 
     for (const auto row : { size_t { 6 }, size_t { 2 }, factoryPresets.size() - 1 })
@@ -842,13 +855,7 @@ TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
         const auto program = names.indexOf (preset.name);
         plugin.setCurrentProgram (program);
 
-        // The host hands the change over between blocks.
-        for (int i = 0; i < 20; ++i)
-        {
-            juce::MidiBuffer midi;
-            plugin.processBlock (block, midi);
-            TestSupport::runMessageLoopFor (10);
-        }
+        handOverBlocks (plugin, 20, 10);
 
         expectHostShowsPreset (plugin, preset);
         EXPECT_EQ (findByName (plugin.getParameters(), "Transpose")->getValue(), 0.75f);
@@ -1006,19 +1013,6 @@ private:
     juce::MemoryBlock hostBlock;
 };
 
-// Silent blocks with the message loop running between them, as a host plays.
-void playBlocks (juce::AudioPluginInstance& plugin, int count)
-{
-    juce::AudioBuffer<float> block (2, 512);
-
-    for (int i = 0; i < count; ++i)
-    {
-        juce::MidiBuffer midi;
-        plugin.processBlock (block, midi);
-        TestSupport::runMessageLoopFor (5);
-    }
-}
-
 // Chooses a factory preset from the host's menu and lets a few blocks pass.
 void chooseProgram (juce::AudioPluginInstance& plugin, const FactoryPreset& preset)
 {
@@ -1026,7 +1020,7 @@ void chooseProgram (juce::AudioPluginInstance& plugin, const FactoryPreset& pres
         if (plugin.getProgramName (program) == preset.name)
             plugin.setCurrentProgram (program);
 
-    playBlocks (plugin, 10);
+    handOverBlocks (plugin, 10, 5);
 }
 
 // Both A/B slots and which one plays, as a state holds them.
@@ -1120,7 +1114,7 @@ TEST_P (PluginHost, ComparedSoundsSurviveTheProject)
         SavedProject (GetParam(), *reopened.instance).restoreInto (*again.instance);
         again.instance->setPlayConfigDetails (0, 2, 48000.0, 512);
         again.instance->prepareToPlay (48000.0, 512);
-        playBlocks (*again.instance, 10);
+        handOverBlocks (*again.instance, 10, 5);
         const auto result = SavedProject (GetParam(), *again.instance).pluginState();
         ASSERT_NE (result, nullptr);
         const auto sounds = ComparedSounds::of (*result);

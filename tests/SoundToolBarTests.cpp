@@ -17,7 +17,6 @@
 namespace
 {
 using EditorSupport::openEditor;
-using TestSupport::runPostedCalls;
 } // namespace
 
 TEST (SoundToolBar, ShowsTheSlotHeardAndWhatCanBeTakenBack)
