@@ -24,6 +24,17 @@ inline double rmsDb (const std::vector<float>& samples, double sampleRate, doubl
     return 20.0 * std::log10 (rms (samples, sampleRate, fromSeconds, toSeconds) + 1.0e-12);
 }
 
+// The largest magnitude; a sample that is not a number counts as far above any ceiling.
+inline float peak (const std::vector<float>& samples)
+{
+    float largest = 0.0f;
+
+    for (auto s : samples)
+        largest = std::max (largest, std::isfinite (s) ? std::abs (s) : 1.0e9f);
+
+    return largest;
+}
+
 // Fundamental from the rising zero crossings of a window, interpolated
 // between samples. The voice's waveform crosses upwards once per cycle.
 inline double frequency (const std::vector<float>& samples, double sampleRate, double fromSeconds, double toSeconds)

@@ -1,8 +1,4 @@
-#include "AudioMeasures.h"
-#include "ProcessorHarness.h"
-#include "SoundFingerprint.h"
-#include "presets/FactoryPresets.h"
-#include "presets/PresetParameters.h"
+#include "FactoryLibrary.h"
 #include "presets/SoundDice.h"
 #include "processor/ParameterTable.h"
 #include "processor/PlainValue.h"
@@ -20,13 +16,13 @@
 // worth keeping, and the rolls must vary as much as the factory bank does.
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int noteF1 = 41;       // F1 as the renderer names notes
-constexpr double f1Hz = 43.6535; // and the pitch it settles on
+using FactoryLibrary::fingerprintSeconds;
+using FactoryLibrary::noteF1;
+using FactoryLibrary::sampleRate;
+constexpr double f1Hz = 43.6535; // the pitch F1 settles on
 constexpr float outputCeiling = 0.97f;
 constexpr int rolls = 1000;
 constexpr size_t fingerprinted = 200; // rolls compared with the factory bank
-constexpr double fingerprintSeconds = 1.5;
 
 float plain (ProcessorHarness& harness, const char* id)
 {
@@ -134,9 +130,7 @@ Played play (SetUp&& setUp, bool withFingerprint)
     const auto seconds = std::max ({ 1.0, played.dropOver + 0.25, withFingerprint ? fingerprintSeconds : 0.0 });
     const auto samples = harness.render (static_cast<int> (seconds * sampleRate), { { 0, true, noteF1 } });
 
-    for (auto s : samples)
-        played.peak = std::max (played.peak, std::isfinite (s) ? std::abs (s) : 1.0e9f);
-
+    played.peak = AudioMeasures::peak (samples);
     played.rmsDb = AudioMeasures::rmsDb (samples, sampleRate, 0.0, 1.0);
 
     // The level where the drop ends, against the note's loudest 20 ms.
@@ -155,7 +149,9 @@ Played play (SetUp&& setUp, bool withFingerprint)
     return played;
 }
 
-double meanPairwiseDistance (const std::vector<Played>& sounds, size_t count)
+// The mean distance between the fingerprints of any two sounds.
+template <typename Sound>
+double meanPairwiseDistance (const std::vector<Sound>& sounds, size_t count)
 {
     double sum = 0.0;
     int pairs = 0;
@@ -166,35 +162,14 @@ double meanPairwiseDistance (const std::vector<Played>& sounds, size_t count)
 
     return sum / pairs;
 }
-
-const std::vector<Played>& factoryBank()
-{
-    static const auto played = []
-    {
-        std::vector<Played> all;
-
-        for (size_t row = 0; row < factoryPresets.size(); ++row)
-        {
-            all.push_back (play ([row] (BrumoraAudioProcessor& p)
-                                 {
-                                     PresetParameters::applyFactoryPreset (p, static_cast<int> (row));
-                                 },
-                                 true));
-        }
-
-        return all;
-    }();
-
-    return played;
-}
 } // namespace
 
 // A thousand rolls, each played on F1 through the engine, against what makes
 // an 808 usable; the loudness bounds are the factory bank's, measured alike.
 TEST (SoundDice, AThousandRollsAllPlayAsUsable808s)
 {
-    const auto& bank = factoryBank();
-    const auto [quietest, loudest] = std::minmax_element (bank.begin(), bank.end(), [] (const Played& a, const Played& b)
+    const auto& bank = FactoryLibrary::measured();
+    const auto [quietest, loudest] = std::minmax_element (bank.begin(), bank.end(), [] (const FactoryLibrary::Measured& a, const FactoryLibrary::Measured& b)
                                                           {
                                                               return a.rmsDb < b.rmsDb;
                                                           });

@@ -1,8 +1,4 @@
-#include "AudioMeasures.h"
-#include "ProcessorHarness.h"
-#include "SoundFingerprint.h"
-#include "presets/FactoryPresets.h"
-#include "presets/PresetParameters.h"
+#include "FactoryLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -16,57 +12,14 @@
 // the new ones at an even level, none sounding like another.
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int noteF1 = 41; // F1 as the renderer names notes (C3 = MIDI 60)
 constexpr float outputCeiling = 0.97f;
 constexpr size_t originalPresets = 20;
-
-// The library's sounds are fingerprinted over their first 1.5 s.
-constexpr double fingerprintSeconds = 1.5;
 
 // Two sounds closer than this, as the RMS difference of their fingerprints in
 // dB, are too alike to be worth two places in the library.
 constexpr double minimumDistanceDb = 3.0;
 
-struct Measured
-{
-    std::string name;
-    double rmsDb;
-    float peak;
-    std::vector<double> fingerprint;
-};
-
-std::vector<float> playF1 (int row)
-{
-    ProcessorHarness harness (sampleRate, 512, 2);
-    harness.processor.seedRandomGenerators (808);
-    PresetParameters::applyFactoryPreset (harness.processor, row);
-    return harness.render (static_cast<int> (fingerprintSeconds * sampleRate), { { 0, true, noteF1 } });
-}
-
-// Every preset played once, for all the tests below.
-const std::vector<Measured>& library()
-{
-    static const auto measured = []
-    {
-        std::vector<Measured> all;
-
-        for (size_t row = 0; row < factoryPresets.size(); ++row)
-        {
-            const auto samples = playF1 (static_cast<int> (row));
-            float peak = 0.0f;
-
-            for (auto s : samples)
-                peak = std::max (peak, std::isfinite (s) ? std::abs (s) : 1.0e9f);
-
-            all.push_back ({ factoryPresets[row].name, AudioMeasures::rmsDb (samples, sampleRate, 0.0, 1.0), peak, SoundFingerprint::of (samples, sampleRate) });
-        }
-
-        return all;
-    }();
-
-    return measured;
-}
+const auto& library = FactoryLibrary::measured;
 } // namespace
 
 TEST (FactoryLibrary, AHundredNamedPresetsInCategoriesOfEightOrMore)
