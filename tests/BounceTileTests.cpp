@@ -29,14 +29,21 @@ bool runUntil (const std::function<bool()>& condition)
     return condition();
 }
 
-// A menu item's action by its text, searched through the submenus.
-std::function<void()> actionOf (const juce::PopupMenu& menu, const juce::String& text)
+// A menu item by its text, searched through the submenus; nullptr when none has it.
+const juce::PopupMenu::Item* itemOf (const juce::PopupMenu& menu, const juce::String& text)
 {
     for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
         if (items.getItem().text == text)
-            return items.getItem().action;
+            return &items.getItem();
 
-    return {};
+    return nullptr;
+}
+
+// A menu item's action by its text; none when no item has it.
+std::function<void()> actionOf (const juce::PopupMenu& menu, const juce::String& text)
+{
+    const auto* item = itemOf (menu, text);
+    return item != nullptr ? item->action : std::function<void()> {};
 }
 
 struct TileInWindow
@@ -134,13 +141,9 @@ TEST (BounceTile, ClickOffersSaveAsShowFolderKeyAndFormat)
     for (const auto* text : { "Save as...", "Show folder", "Last played key", "C1", "B3", "WAV 24-bit", "FLAC 24-bit" })
         EXPECT_TRUE (actionOf (*window.menu, text) != nullptr) << text;
 
-    for (juce::PopupMenu::MenuItemIterator items (*window.menu, true); items.next();)
-    {
-        if (items.getItem().text == "FLAC 24-bit")
-        {
-            EXPECT_TRUE (items.getItem().isEnabled) << "FLAC on every system";
-        }
-    }
+    const auto* flac = itemOf (*window.menu, "FLAC 24-bit");
+    ASSERT_NE (flac, nullptr);
+    EXPECT_TRUE (flac->isEnabled) << "FLAC on every system";
 
     // Save as copies the bounce; Show folder shows its file.
     ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
