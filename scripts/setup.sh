@@ -6,7 +6,7 @@ set -euo pipefail
 
 # The plug-ins and the renderer need only the first line; the tests, the
 # Windows cross-build and the sanitizer builds need the rest.
-packages=(cmake ninja-build g++ pkg-config ccache patch juce-modules-source)
+packages=(cmake ninja-build g++ pkg-config ccache patch juce-modules-source libjack-jackd2-dev)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
                # the Windows cross-build, its installer and its tests under Wine
                g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
