@@ -16,7 +16,10 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
                # the HTML manual, the .deb's desktop entry check, the programs' icons
                pandoc desktop-file-utils icoutils
                # the sanitizer builds and the fuzz targets
-               clang-14 libclang-rt-14-dev llvm-14)
+               clang-14 libclang-rt-14-dev llvm-14
+               # the Linux Standalone in a JACK graph: a real server on its
+               # dummy driver, its tools and recorder, and clicks in the window
+               jackd2 xdotool)
 
 if [ "${1:-}" = "--plugins-only" ]; then
     shift
@@ -46,5 +49,10 @@ fi
 
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether to raise realtime limits for the audio group: the tests
+# run the server without realtime priority, so the answer is no.
+if [[ " ${missing[*]} " == *" jackd2 "* ]]; then
+    echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

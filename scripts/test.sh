@@ -11,6 +11,9 @@ build_dir=${BUILD_DIR:-build}
 echo "test: running the test suites"
 xvfb-run -a ctest --test-dir "$build_dir" --output-on-failure --timeout 600
 
+echo "test: the Linux Standalone in a JACK graph, with a private JACK server"
+BUILD_DIR="$build_dir" bash scripts/test-jack.sh
+
 echo "test: the manual's pictures match what the renderer draws"
 BUILD_DIR="$build_dir" bash scripts/make-manual-pictures.sh --check
 

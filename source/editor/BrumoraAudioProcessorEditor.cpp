@@ -133,6 +133,7 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 
     addSizeMenu();
     addAndMakeVisible (bounceTile);
+    addChildComponent (audioOutputNote);
 
     updateControlsFromParameters();
     refreshUserPresetList();
@@ -394,6 +395,7 @@ void BrumoraAudioProcessorEditor::layOutControls()
     sizeCaption.setBounds (930, 704, 50, 20);
     sizeBox.setBounds (985, 704, 85, 20);
     bounceTile.setBounds (440, 702, 440, 24);
+    audioOutputNote.setBounds (220, 448, 760, 24);
 }
 
 void BrumoraAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& caption, const juce::String& captionText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioOutputNote.h"
 #include "BounceTile.h"
 #include "SoundStepRecorder.h"
 #include "SoundToolBar.h"
@@ -164,6 +165,7 @@ public:
     std::unique_ptr<WindowIcon> windowIcon; // the Standalone program's window only
 
     BounceTile bounceTile { audioProcessor };
+    AudioOutputNote audioOutputNote { audioProcessor }; // the Standalone's note while no sound can flow
     AnimatedBar animatedBar;
     ScopeComponent scopeComponent;
     EnvelopeVisualizerComponent envelopeView;

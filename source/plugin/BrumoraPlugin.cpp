@@ -4,6 +4,13 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetParameters.h"
 
+BrumoraPlugin::BrumoraPlugin()
+{
+    // A stopped output (a JACK server shut down) is opened again once it can be.
+    if (wrapperType == wrapperType_Standalone)
+        standaloneOutput = std::make_unique<StandaloneOutput>();
+}
+
 int BrumoraPlugin::getNumPrograms()
 {
     return static_cast<int> (factoryPresets.size());

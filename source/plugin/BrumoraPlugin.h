@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/StandaloneOutput.h"
 #include "platform/WindowSettings.h"
 #include "presets/UserPresetStore.h"
 #include "processor/BrumoraAudioProcessor.h"
 
 // One plug-in instance as the host creates it: the processor, with what its
 // windows share beyond it (the user preset files and this machine's window
-// size), and the window itself.
+// size), the Standalone program's watch over its audio output, and the
+// window itself.
 class BrumoraPlugin : public BrumoraAudioProcessor
 {
 public:
-    BrumoraPlugin() = default;
+    BrumoraPlugin();
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -31,6 +33,7 @@ public:
 private:
     UserPresetStore presetStore;
     WindowSettings windowSettings;
+    std::unique_ptr<StandaloneOutput> standaloneOutput; // the Standalone program only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraPlugin)
 };

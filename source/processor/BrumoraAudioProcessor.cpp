@@ -148,6 +148,7 @@ void BrumoraAudioProcessor::releaseResources()
 void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    blocksPlayed.fetch_add (1, std::memory_order_relaxed);
     const juce::ScopedLock lock (voiceLock);
     const auto numSamples = buffer.getNumSamples();
 

@@ -131,6 +131,10 @@ public:
     // the processor.
     void detachEditor (juce::AudioProcessorEditor& editor);
 
+    // How many blocks the device has asked for so far (wrapping): the
+    // Standalone's window notes when none arrive. Any thread.
+    juce::uint32 getBlocksPlayed() const noexcept { return blocksPlayed.load (std::memory_order_relaxed); }
+
     // What blocks hand an open window; the window attaches itself once built.
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
@@ -195,6 +199,7 @@ private:
     SoundSlots soundSlots;
     SoundHistory history;
     std::atomic<bool> historyOutdated { false }; // a project restored since the history was last used
+    std::atomic<juce::uint32> blocksPlayed { 0 };
     juce::CriticalSection presetNameLock;
     juce::String currentPresetName;
     std::array<float, std::tuple_size_v<std::decay_t<decltype (ParameterTable::entries)>>> namedSound {};
