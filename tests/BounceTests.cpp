@@ -2,6 +2,7 @@
 #include "ProcessorHarness.h"
 #include "TestSupport.h"
 #include "bounce/BounceEngine.h"
+#include "editor/BounceTile.h"
 #include "platform/BounceFolder.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetParameters.h"
@@ -14,7 +15,8 @@
 #endif
 
 // The window's bounce: the renderer's very bytes for the sound as it is set,
-// written whole or not at all, into the user's own bounce folder.
+// made in memory and written whole or not at all where it is asked for (the
+// user's own bounce folder, or a file the user chose).
 namespace
 {
 juce::MemoryBlock contentsOf (const juce::File& file)
@@ -101,13 +103,14 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
         BounceEngine engine;
         auto request = BounceEngine::requestFor (harness.processor, c.note);
         request.format = c.format;
-        request.folder = bounces;
         ASSERT_TRUE (engine.start (request));
         harness.render (48000, { { 100, true, 45 } });
         ASSERT_TRUE (engine.waitUntilDone (60000));
         ASSERT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
-        EXPECT_EQ (engine.getFile(), bounces.getChildFile (c.fileName));
+        EXPECT_EQ (BounceTile::fileNameFor (request), c.fileName) << "the tile names its file as the renderer does";
         EXPECT_GT (engine.getAudio().getNumSamples(), static_cast<int> (c.sampleRate / 2));
+        EXPECT_FALSE (bounces.exists()) << "nothing written before it is asked for";
+        ASSERT_TRUE (engine.writeTo (bounces.getChildFile (c.fileName)).wasOk());
 
         juce::String output;
         ASSERT_EQ (runRenderer (arguments, output), 0) << output;
@@ -159,11 +162,12 @@ TEST (Bounce, FlacDecodesToTheSamplesOfTheWav)
             auto request = BounceEngine::requestFor (harness.processor, c.note);
             request.format = format;
             request.bitDepth = c.bitDepth;
-            request.folder = folder.getFile();
             ASSERT_TRUE (engine.start (request));
             ASSERT_TRUE (engine.waitUntilDone (60000));
             ASSERT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
-            files[format == SampleFile::Format::flac ? 1 : 0] = engine.getFile();
+            auto& file = files[format == SampleFile::Format::flac ? 1 : 0];
+            file = folder.getFile().getChildFile (BounceTile::fileNameFor (request));
+            ASSERT_TRUE (engine.writeTo (file).wasOk());
         }
 
         EXPECT_EQ (files[1].getFileExtension(), ".flac");
@@ -209,13 +213,15 @@ TEST (Bounce, WriteFailuresLeaveNoPartialFile)
 #endif
     };
 
+    ProcessorHarness harness;
+    BounceEngine engine;
+    ASSERT_TRUE (engine.start (BounceEngine::requestFor (harness.processor, 36)));
+    ASSERT_TRUE (engine.waitUntilDone (60000));
+    ASSERT_EQ (engine.getState(), BounceEngine::State::done) << engine.getError();
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ProcessorHarness harness;
-        BounceEngine engine;
-        auto request = BounceEngine::requestFor (harness.processor, 36);
-        request.folder = c.folder;
 
 #if JUCE_LINUX
         // A file may grow to 64 kB only, as on a disk with that much room left.
@@ -231,17 +237,15 @@ TEST (Bounce, WriteFailuresLeaveNoPartialFile)
         }
 #endif
 
-        ASSERT_TRUE (engine.start (request));
-        ASSERT_TRUE (engine.waitUntilDone (60000));
+        const auto written = engine.writeTo (c.folder.getChildFile ("Default - C1.wav"));
 
 #if JUCE_LINUX
         setrlimit (RLIMIT_FSIZE, &previous);
         std::signal (SIGXFSZ, previousHandler);
 #endif
 
-        EXPECT_EQ (engine.getState(), BounceEngine::State::failed);
-        EXPECT_TRUE (engine.getError().startsWith (c.message)) << engine.getError();
-        EXPECT_EQ (engine.getFile(), juce::File());
+        EXPECT_TRUE (written.failed());
+        EXPECT_TRUE (written.getErrorMessage().startsWith (c.message)) << written.getErrorMessage();
         EXPECT_EQ (namesIn (c.folder), c.leftInFolder);
     }
 
@@ -249,21 +253,28 @@ TEST (Bounce, WriteFailuresLeaveNoPartialFile)
     EXPECT_TRUE (taken.getChildFile ("Default - C1.wav").getChildFile ("inside").existsAsFile());
 }
 
-// One bounce at a time; a bounce still running when its window closes stops
-// within a block.
+// One bounce at a time; a bounce still running when it is stopped, or when
+// its window closes, stops within a block and leaves nothing to write.
 TEST (Bounce, OneAtATimeAndStopsWhenClosed)
 {
     juce::TemporaryFile folder;
     ProcessorHarness harness (192000.0);
     harness.set ("sust", 1.0f);
     auto request = BounceEngine::requestFor (harness.processor, 36);
-    request.folder = folder.getFile();
     EXPECT_EQ (request.sampleRate, 192000.0);
 
     {
         BounceEngine engine;
         ASSERT_TRUE (engine.start (request));
         EXPECT_FALSE (engine.start (request));
+        EXPECT_EQ (engine.getState(), BounceEngine::State::rendering);
+
+        engine.stop();
+        EXPECT_EQ (engine.getState(), BounceEngine::State::failed);
+        EXPECT_EQ (engine.getError(), "Bounce stopped");
+        EXPECT_TRUE (engine.writeTo (folder.getFile().getChildFile ("Default - C1.wav")).failed());
+
+        ASSERT_TRUE (engine.start (request)) << "a stopped bounce makes way for the next";
         EXPECT_EQ (engine.getState(), BounceEngine::State::rendering);
     }
 

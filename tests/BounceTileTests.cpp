@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "bounce/SampleFile.h"
 #include "editor/BrumoraAudioProcessorEditor.h"
+#include "editor/ReadoutText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 // drag the file out, click for the menu.
 namespace
 {
+using EditorSupport::highlight;
 using EditorSupport::openEditor;
 
 // A mouse event on the tile at x, pressed at pressX.
@@ -81,6 +83,66 @@ struct TileInWindow
     void press() { tile.mouseDown (mouseAt (tile, 100.0f, 100.0f, false)); }
     void drag() { tile.mouseDrag (mouseAt (tile, 130.0f, 100.0f, true)); }
     void release (bool afterDrag) { tile.mouseUp (mouseAt (tile, afterDrag ? 130.0f : 100.0f, 100.0f, afterDrag)); }
+
+    // A press, a drag and the release, once the drag has handed over its file.
+    bool dragOut()
+    {
+        dragged.clear();
+        press();
+        drag();
+        const auto handedOver = runUntil ([this]
+                                          {
+                                              return ! dragged.isEmpty();
+                                          });
+        release (true);
+        return handedOver;
+    }
+};
+
+// Every file and folder below a folder, with its size and the time it was
+// written: two listings are equal only if nothing there was written, added
+// or removed.
+juce::String listing (const juce::File& folder)
+{
+    juce::StringArray entries;
+
+    if (! folder.isDirectory())
+        return "(no folder)";
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        entries.add (entry.getFile().getRelativePathFrom (folder) + " " + juce::String (entry.getFileSize()) + " "
+                     + juce::String (entry.getModificationTime().toMilliseconds()));
+
+    entries.sort (false);
+    return entries.joinIntoString ("\n");
+}
+
+// The system's temporary folder, moved to a fresh folder of its own while it
+// lives (where the system takes it from the environment).
+struct ScopedTemporaryFolder
+{
+    ScopedTemporaryFolder()
+    {
+        EXPECT_TRUE (place.createDirectory());
+#if ! JUCE_WINDOWS
+        setenv ("TMPDIR", place.getFullPathName().toRawUTF8(), 1);
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::tempDirectory), place);
+#endif
+    }
+
+    ~ScopedTemporaryFolder()
+    {
+#if ! JUCE_WINDOWS
+        if (previous.isNotEmpty())
+            setenv ("TMPDIR", previous.toRawUTF8(), 1);
+        else
+            unsetenv ("TMPDIR");
+#endif
+        place.deleteRecursively();
+    }
+
+    const juce::String previous = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
+    const juce::File place = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brumora-temporary-place", {}, false);
 };
 } // namespace
 
@@ -122,9 +184,8 @@ TEST (BounceTile, PressBouncesTheLastKeyAndADragHandsOverTheFile)
     // A key chosen on the tile, in FLAC.
     window.tile.setChosenNote (31);
     window.tile.setFormat (SampleFile::Format::flac);
-    window.press();
-    window.release (false);
-    ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
+    ASSERT_TRUE (window.dragOut());
+    EXPECT_EQ (window.dragged, juce::StringArray (window.folder.getFile().getChildFile ("Bounces/Default - G0.flac").getFullPathName()));
     EXPECT_TRUE (window.folder.getFile().getChildFile ("Bounces/Default - G0.flac").existsAsFile());
 
     TestSupport::runMessageLoopFor (50);
@@ -145,19 +206,25 @@ TEST (BounceTile, ClickOffersSaveAsShowFolderKeyAndFormat)
     ASSERT_NE (flac, nullptr);
     EXPECT_TRUE (flac->isEnabled) << "FLAC on every system";
 
-    // Save as copies the bounce; Show folder shows its file.
-    ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
+    // Save as writes the bounce, the very file a drag hands over; Show
+    // folder shows the folder, then the file a drag wrote there.
     window.saveTarget = window.folder.getFile().getChildFile ("elsewhere/my 808.wav");
     ASSERT_TRUE (window.saveTarget.getParentDirectory().createDirectory());
     actionOf (*window.menu, "Save as...")();
+    EXPECT_FALSE (window.tile.getFolder().exists()) << "a save writes only where it is asked to";
+
+    actionOf (*window.menu, "Show folder")();
+    EXPECT_EQ (window.revealed, window.tile.getFolder());
+
+    ASSERT_TRUE (window.dragOut());
     juce::MemoryBlock saved, bounced;
     window.saveTarget.loadFileAsData (saved);
-    window.tile.getEngine().getFile().loadFileAsData (bounced);
+    window.tile.getDraggedFile().loadFileAsData (bounced);
     EXPECT_GT (saved.getSize(), 10000u);
     EXPECT_EQ (saved, bounced);
 
     actionOf (*window.menu, "Show folder")();
-    EXPECT_EQ (window.revealed, window.tile.getEngine().getFile());
+    EXPECT_EQ (window.revealed, window.tile.getFolder().getChildFile ("Default - C1.wav"));
 
     // A key from the menu, then back to the last played one.
     actionOf (*window.menu, "D#1")();
@@ -221,4 +288,209 @@ TEST (BounceTile, ShowsProgressAndErrors)
     window.release (true);
     EXPECT_TRUE (window.tile.getStatusText().startsWith ("Cannot make the folder")) << window.tile.getStatusText();
     EXPECT_TRUE (window.dragged.isEmpty());
+}
+
+namespace
+{
+// Slows the bounces down (see SlowBounces below).
+std::atomic<bool> slow { false };
+} // namespace
+
+// A click without a drag writes nothing anywhere: not into the bounce folder
+// (there or not yet made, holding an earlier bounce under the same name), not
+// into the system's temporary folder, whatever the menu is used for after it,
+// short of a save. A drag afterwards still hands over the bounce it asks for.
+TEST (BounceTile, ClickWithoutADragWritesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool folderThere; // the bounce folder holds an earlier "Default - C1.wav"
+        std::function<void (TileInWindow&)> click;
+        const char* draggedName; // what a drag then writes
+    };
+
+    const auto click = [] (TileInWindow& window)
+    {
+        window.press();
+        window.release (false);
+    };
+
+    const Case cases[] = {
+        { "a plain click", true, click, "Default - C1.wav" },
+        { "a plain click, no folder yet", false, click, "Default - C1.wav" },
+        { "a press that moves less than a drag", true,
+          [] (TileInWindow& window)
+          {
+              window.press();
+              window.tile.mouseDrag (mouseAt (window.tile, 102.0f, 100.0f, true));
+              window.tile.mouseUp (mouseAt (window.tile, 102.0f, 100.0f, true));
+          },
+          "Default - C1.wav" },
+        { "a click, then a key and a format from the menu, then a click", false,
+          [click] (TileInWindow& window)
+          {
+              click (window);
+              ASSERT_TRUE (window.menu.has_value());
+              actionOf (*window.menu, "D#1")();
+              actionOf (*window.menu, "FLAC 24-bit")();
+              click (window);
+          },
+          "Default - D#1.flac" },
+        { "a click, then Save as... cancelled", true,
+          [click] (TileInWindow& window)
+          {
+              window.tile.chooseSaveTarget = [] (std::function<void (const juce::File&)>) {};
+              click (window);
+              ASSERT_TRUE (window.menu.has_value());
+              actionOf (*window.menu, "Save as...")();
+          },
+          "Default - C1.wav" },
+        { "a click while the bounce of another sound still runs", true,
+          [click] (TileInWindow& window)
+          {
+              slow = true;
+              click (window);
+              EXPECT_EQ (window.tile.getEngine().getState(), BounceEngine::State::rendering);
+              window.harness.set ("sub", 2.0f);
+              slow = false;
+              click (window);
+          },
+          "Default - C1.wav" },
+    };
+
+    // While slow is set, a bounce takes a millisecond a block, so that a
+    // second click finds it still running. Set before any window and removed
+    // after the last, so no bounce runs while it changes.
+    struct SlowBounces
+    {
+        SlowBounces()
+        {
+            BounceEngine::blockSeam = []
+            {
+                if (slow)
+                    juce::Thread::sleep (1);
+            };
+        }
+        ~SlowBounces() { BounceEngine::blockSeam = nullptr; }
+    } slowBounces;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TileInWindow window;
+        const ScopedTemporaryFolder temporary;
+        const auto bounces = window.tile.getFolder();
+        const auto earlier = bounces.getChildFile ("Default - C1.wav");
+
+        if (c.folderThere)
+        {
+            ASSERT_TRUE (bounces.createDirectory());
+            ASSERT_TRUE (earlier.replaceWithText ("an earlier bounce"));
+        }
+
+        const auto folderBefore = listing (bounces), temporaryBefore = listing (temporary.place);
+
+        c.click (window);
+        ASSERT_TRUE (window.tile.getEngine().waitUntilDone (30000));
+        TestSupport::runMessageLoopFor (100);
+        EXPECT_EQ (window.tile.getEngine().getState(), BounceEngine::State::done);
+        EXPECT_FALSE (window.tile.isShowingProgress());
+        EXPECT_TRUE (window.dragged.isEmpty());
+
+        EXPECT_EQ (listing (bounces), folderBefore);
+        EXPECT_EQ (listing (temporary.place), temporaryBefore);
+
+        // The drag writes the bounce the click made, at once.
+        const auto bounced = window.tile.getEngine().getAudio().getNumSamples();
+        window.press();
+        window.drag();
+        EXPECT_EQ (window.dragged, juce::StringArray (bounces.getChildFile (c.draggedName).getFullPathName())) << "handed over as the drag starts";
+        window.release (true);
+        EXPECT_EQ (window.tile.getEngine().getAudio().getNumSamples(), bounced) << "no second bounce";
+        EXPECT_GT (bounces.getChildFile (c.draggedName).getSize(), 10000);
+        EXPECT_EQ (listing (temporary.place), temporaryBefore);
+    }
+}
+
+// The tile bounces the key the producer played last, from the host or on
+// the window's keyboard, never a note the window played by itself: hovering
+// over a preset or choosing one auditions it, a restart repeats a note, and
+// none of them moves the tile's key. Its label, its menu and its file name
+// call the key by the name the renderer gives it.
+TEST (BounceTile, BouncesTheLastPlayedKeyNotAnAudition)
+{
+    struct Case
+    {
+        const char* what;
+        int playedFirst; // a host note played before, or -1
+        std::function<void (BrumoraAudioProcessorEditor&)> audition;
+    };
+
+    const auto hover = [] (BrumoraAudioProcessorEditor& editor)
+    {
+        highlight (*editor.presetPreviewLookAndFeel, "Trap 808");
+    };
+    const auto choose = [] (BrumoraAudioProcessorEditor& editor)
+    {
+        editor.factoryPresetBox.setSelectedId (6, juce::sendNotificationSync);
+    };
+    const auto restart = [] (BrumoraAudioProcessorEditor& editor)
+    {
+        dynamic_cast<BrumoraAudioProcessor&> (*editor.getAudioProcessor()).restartVoice();
+    };
+
+    const Case cases[] = {
+        { "hovering over a preset, before any key", -1, hover },
+        { "hovering over a preset after G1", 43, hover },
+        { "choosing a preset after G1", 43, choose },
+        { "a restart (the test's repeat) after G1", 43, restart },
+        { "a test note after F#0", 30, [] (BrumoraAudioProcessorEditor& editor)
+          {
+              dynamic_cast<BrumoraAudioProcessor&> (*editor.getAudioProcessor()).testNoteRequested = true;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TileInWindow window;
+
+        if (c.playedFirst >= 0)
+            window.harness.render (4096, { { 0, true, c.playedFirst }, { 2048, false, c.playedFirst } });
+
+        const auto key = c.playedFirst >= 0 ? c.playedFirst : 36;
+        c.audition (*window.editor);
+        const auto audition = window.harness.render (4096);
+        EXPECT_GT (*std::max_element (audition.begin(), audition.end()), 0.01f) << "the audition plays";
+        EXPECT_EQ (window.tile.getNoteToBounce(), key);
+
+        ASSERT_TRUE (window.dragOut());
+        const auto name = ReadoutText::note (key);
+        EXPECT_TRUE (window.dragged[0].endsWith (" - " + name + ".wav")) << window.dragged[0];
+        EXPECT_EQ (window.tile.getStatusText(), juce::File (window.dragged[0]).getFileName());
+    }
+
+    // Keys played after an audition move the tile: an on-screen key (numbered
+    // as the host's), then a host note; the menu names each key so.
+    TileInWindow window;
+    highlight (*window.editor->presetPreviewLookAndFeel, "Trap 808");
+    window.harness.render (4096);
+    window.editor->keyboardState.noteOn (1, 50, 1.0f);
+    window.harness.render (4096);
+    EXPECT_EQ (window.tile.getNoteToBounce(), 50) << "D2, the on-screen key";
+    window.harness.render (4096, { { 0, true, 24 } });
+    EXPECT_EQ (window.tile.getNoteToBounce(), 24) << "C0, the host's note";
+
+    window.press();
+    window.release (false);
+    ASSERT_TRUE (window.menu.has_value());
+
+    for (const auto note : { 24, 36, 43, 60, 71 })
+    {
+        const auto* item = itemOf (*window.menu, ReadoutText::note (note));
+        ASSERT_NE (item, nullptr) << note;
+        item->action();
+        EXPECT_EQ (window.tile.getNoteToBounce(), note) << item->text;
+    }
 }

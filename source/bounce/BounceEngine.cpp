@@ -39,15 +39,10 @@ BounceEngine::Request BounceEngine::requestFor (const BrumoraAudioProcessor& pro
     return request;
 }
 
-juce::String BounceEngine::fileNameFor (const Request& request)
-{
-    return SampleFile::fileNamePart (request.soundName) + " - " + juce::MidiMessage::getMidiNoteName (request.note, true, true, 3)
-           + SampleFile::extension (request.format);
-}
-
 bool BounceEngine::start (Request newRequest)
 {
-    if (status.load() == State::rendering || isThreadRunning())
+    // A finished bounce's thread may still be returning: it is only waited for.
+    if (status.load() == State::rendering || ! waitForThreadToExit (10000))
         return false;
 
     request = std::move (newRequest);
@@ -57,17 +52,16 @@ bool BounceEngine::start (Request newRequest)
 
     if (! startThread (juce::Thread::Priority::low))
     {
-        finish (State::failed, {}, "Could not start the bounce", {});
+        finish (State::failed, "Could not start the bounce", {}, {});
         return false;
     }
 
     return true;
 }
 
-juce::File BounceEngine::getFile() const
+void BounceEngine::stop()
 {
-    const juce::ScopedLock lock (resultLock);
-    return resultFile;
+    stopThread (10000);
 }
 
 juce::String BounceEngine::getError() const
@@ -87,11 +81,31 @@ bool BounceEngine::waitUntilDone (int milliseconds) const
     return ended.wait (milliseconds);
 }
 
+juce::Result BounceEngine::writeTo (const juce::File& target) const
+{
+    const juce::ScopedLock lock (resultLock);
+    const auto folder = target.getParentDirectory();
+
+    if (status.load() != State::done || resultBytes.isEmpty())
+        return juce::Result::fail ("Nothing bounced yet");
+
+    if (target.isDirectory())
+        return juce::Result::fail ("Cannot write " + target.getFullPathName() + ": a folder has that name");
+
+    if (target == juce::File() || ! folder.createDirectory())
+        return juce::Result::fail ("Cannot make the folder " + folder.getFullPathName());
+
+    if (! SampleFile::writeEncoded (target, resultBytes))
+        return juce::Result::fail ("Cannot write " + target.getFullPathName() + " (disk full or read-only?)");
+
+    return juce::Result::ok();
+}
+
 void BounceEngine::run()
 {
     if (! SampleFile::isAvailable (request.format))
     {
-        finish (State::failed, {}, "This build writes WAV files only", {});
+        finish (State::failed, "This build writes WAV files only", {}, {});
         return;
     }
 
@@ -114,40 +128,28 @@ void BounceEngine::run()
 
     if (threadShouldExit())
     {
-        finish (State::failed, {}, "Bounce stopped", {});
+        finish (State::failed, "Bounce stopped", {}, {});
         return;
     }
 
-    const auto target = request.folder.getChildFile (fileNameFor (request));
+    juce::MemoryBlock encoded;
 
-    if (target.isDirectory())
+    if (! SampleFile::encode (encoded, audio, request.sampleRate, request.format, request.bitDepth, request.note))
     {
-        finish (State::failed, {}, "Cannot write " + target.getFullPathName() + ": a folder has that name", {});
-        return;
-    }
-
-    if (request.folder == juce::File() || ! request.folder.createDirectory())
-    {
-        finish (State::failed, {}, "Cannot make the folder " + request.folder.getFullPathName(), {});
-        return;
-    }
-
-    if (! SampleFile::write (target, audio, request.sampleRate, request.format, request.bitDepth, request.note))
-    {
-        finish (State::failed, {}, "Cannot write " + target.getFullPathName() + " (disk full or read-only?)", {});
+        finish (State::failed, "Cannot encode the bounce", {}, {});
         return;
     }
 
     progress = 1.0f;
-    finish (State::done, target, {}, std::move (audio));
+    finish (State::done, {}, std::move (audio), std::move (encoded));
 }
 
-void BounceEngine::finish (State result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio)
+void BounceEngine::finish (State result, const juce::String& error, juce::AudioBuffer<float> audio, juce::MemoryBlock encoded)
 {
     {
         const juce::ScopedLock lock (resultLock);
-        resultFile = file;
         resultError = error;
+        resultBytes = std::move (encoded);
 
         if (result == State::done)
             resultAudio = std::move (audio);

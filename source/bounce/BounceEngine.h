@@ -11,7 +11,9 @@ class BrumoraAudioProcessor;
 // Bounces the window's sound to a sample file: every parameter as it is at the
 // press, one host note, rendered the renderer's way on a background thread
 // through an engine instance of its own. The playing processor is only read,
-// once, on the message thread, so its audio never waits on a bounce.
+// once, on the message thread, so its audio never waits on a bounce. The
+// file is made ahead in memory, whole, and written only where it is asked
+// for: the disk sees nothing of a bounce nobody takes.
 class BounceEngine : private juce::Thread
 {
 public:
@@ -24,7 +26,6 @@ public:
         double sampleRate = 48000.0;
         SampleFile::Format format = SampleFile::Format::wav;
         int bitDepth = 24;
-        juce::File folder;
     };
 
     enum class State
@@ -48,21 +49,23 @@ public:
     // (48 kHz before a host has set one).
     static Request requestFor (const BrumoraAudioProcessor& processor, int note);
 
-    // "<preset> - <note>.wav" (or .flac), note 60 named C3 as the renderer names it.
-    static juce::String fileNameFor (const Request& request);
-
-    // Starts a bounce into the request's folder (made when missing); false
-    // while one is still running.
+    // Starts a bounce; false while one is still running.
     bool start (Request request);
+
+    // Stops a running bounce (within a block) and waits for it.
+    void stop();
 
     State getState() const noexcept { return status.load(); }
 
     // The share of the length limit rendered so far, 0 to 1.
     float getProgress() const noexcept { return progress.load(); }
 
-    // The last bounce's file, or why it failed.
-    juce::File getFile() const;
+    // Why the last bounce failed.
     juce::String getError() const;
+
+    // Writes the last finished bounce's file at target, replacing it, the
+    // folder made when missing; whole or not at all. Says why when it cannot.
+    juce::Result writeTo (const juce::File& target) const;
 
     // The last bounce's audio, for the waveform; empty until one is done.
     juce::AudioBuffer<float> getAudio() const;
@@ -72,7 +75,7 @@ public:
 
 private:
     void run() override;
-    void finish (State result, const juce::File& file, const juce::String& error, juce::AudioBuffer<float> audio);
+    void finish (State result, const juce::String& error, juce::AudioBuffer<float> audio, juce::MemoryBlock encoded);
 
     Request request;
     std::atomic<State> status { State::idle };
@@ -80,9 +83,9 @@ private:
     juce::WaitableEvent ended { true };
 
     mutable juce::CriticalSection resultLock;
-    juce::File resultFile;
     juce::String resultError;
     juce::AudioBuffer<float> resultAudio;
+    juce::MemoryBlock resultBytes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BounceEngine)
 };

@@ -19,36 +19,6 @@ std::unique_ptr<juce::AudioFormat> createFormat (SampleFile::Format format)
 
     return {};
 }
-
-// The whole file is encoded in memory first, so that a full disk or a lost
-// folder is seen when the bytes are written and nothing half-done remains.
-bool encode (juce::MemoryBlock& encoded, const juce::AudioBuffer<float>& audio, double sampleRate, SampleFile::Format format,
-             int bitDepth, int rootNote)
-{
-    const auto audioFormat = createFormat (format);
-
-    if (audioFormat == nullptr || ! audioFormat->getPossibleBitDepths().contains (bitDepth))
-        return false;
-
-    juce::StringPairArray metadata;
-
-    if (format == SampleFile::Format::wav)
-    {
-        metadata.set ("MidiUnityNote", juce::String (rootNote));
-        metadata.set ("NumSampleLoops", "0");
-    }
-
-    auto out = std::make_unique<juce::MemoryOutputStream> (encoded, false);
-    const auto quality = format == SampleFile::Format::flac ? flacCompressionLevel : 0;
-    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
-        out.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, metadata, quality));
-
-    if (writer == nullptr)
-        return false;
-
-    out.release(); // the writer owns the stream from here and completes the file when it goes
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
 } // namespace
 
 namespace SampleFile
@@ -74,15 +44,37 @@ std::optional<Format> formatOf (const juce::File& file)
     return std::nullopt;
 }
 
-bool write (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote)
+bool encode (juce::MemoryBlock& encoded, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote)
 {
-    // A folder under the file's name is never replaced by the file.
-    if (target.isDirectory())
+    const auto audioFormat = createFormat (format);
+
+    if (audioFormat == nullptr || ! audioFormat->getPossibleBitDepths().contains (bitDepth))
         return false;
 
-    juce::MemoryBlock encoded;
+    juce::StringPairArray metadata;
 
-    if (! encode (encoded, audio, sampleRate, format, bitDepth, rootNote))
+    if (format == Format::wav)
+    {
+        metadata.set ("MidiUnityNote", juce::String (rootNote));
+        metadata.set ("NumSampleLoops", "0");
+    }
+
+    auto out = std::make_unique<juce::MemoryOutputStream> (encoded, false);
+    const auto quality = format == Format::flac ? flacCompressionLevel : 0;
+    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
+        out.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitDepth, metadata, quality));
+
+    if (writer == nullptr)
+        return false;
+
+    out.release(); // the writer owns the stream from here and completes the file when it goes
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+bool writeEncoded (const juce::File& target, const juce::MemoryBlock& encoded)
+{
+    // A folder under the file's name is never replaced by the file.
+    if (target.isDirectory() || encoded.isEmpty())
         return false;
 
     juce::TemporaryFile temporary (target);
@@ -99,6 +91,17 @@ bool write (const juce::File& target, const juce::AudioBuffer<float>& audio, dou
     }
 
     return temporary.overwriteTargetFileWithTemporary();
+}
+
+// The whole file is encoded in memory first, so that a full disk or a lost
+// folder is seen when the bytes are written and nothing half-done remains.
+bool write (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote)
+{
+    if (target.isDirectory())
+        return false;
+
+    juce::MemoryBlock encoded;
+    return encode (encoded, audio, sampleRate, format, bitDepth, rootNote) && writeEncoded (target, encoded);
 }
 
 std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File& file)

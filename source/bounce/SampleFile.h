@@ -21,10 +21,17 @@ juce::String extension (Format format);
 // The format a file name's extension names, if any.
 std::optional<Format> formatOf (const juce::File& file);
 
-// Writes the audio, 16 or 24 bit (WAV also 32 for floating point), into a
-// file beside the target that is moved over it only when complete. rootNote
-// goes into a WAV file's sampler chunk. False, with nothing left behind, on
-// any failure.
+// The bytes of a whole file of the audio, 16 or 24 bit (WAV also 32 for
+// floating point); rootNote goes into a WAV file's sampler chunk. False when
+// the format cannot take the depth or the encoder fails.
+bool encode (juce::MemoryBlock& encoded, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote);
+
+// Writes encoded bytes into a file beside the target that is moved over it
+// only when complete. False, with nothing left behind, on any failure; a
+// folder under the target's name is never replaced.
+bool writeEncoded (const juce::File& target, const juce::MemoryBlock& encoded);
+
+// Encodes the audio and writes it, as the two above.
 bool write (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate, Format format, int bitDepth, int rootNote);
 
 // A reader for a WAV or FLAC file, or nothing.

@@ -1,14 +1,12 @@
 #include "BounceTile.h"
 
 #include "ControlTexts.h"
+#include "ReadoutText.h"
 #include "platform/BounceFolder.h"
 #include "processor/BrumoraAudioProcessor.h"
 
 namespace
 {
-// Host notes play two octaves above the on-screen keys; the processor counts
-// the keys it plays that way, the bounce counts in host notes like the renderer.
-constexpr int hostNoteRaise = 24;
 constexpr int noteBeforeAnyKey = 36; // C1
 constexpr int progressDelayMs = 100;
 constexpr int dragThreshold = 4;
@@ -22,12 +20,16 @@ const juce::Colour errorColour { 0xffff6a5a };
 bool sameSound (const BounceEngine::Request& a, const BounceEngine::Request& b)
 {
     return a.soundName == b.soundName && a.values == b.values && a.note == b.note && a.sampleRate == b.sampleRate && a.format == b.format
-           && a.bitDepth == b.bitDepth && a.folder == b.folder;
+           && a.bitDepth == b.bitDepth;
 }
 
-juce::String noteName (int note)
+// The folder itself, or the nearest one above it that is there.
+juce::File nearestExistingFolder (juce::File folder)
 {
-    return juce::MidiMessage::getMidiNoteName (note, true, true, 3);
+    while (folder != juce::File() && ! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+
+    return folder;
 }
 
 juce::String formatName (SampleFile::Format format)
@@ -60,7 +62,7 @@ BounceTile::BounceTile (BrumoraAudioProcessor& processorToBounce)
 
     chooseSaveTarget = [this] (std::function<void (const juce::File&)> chosen)
     {
-        const auto suggestion = engine.getFile() != juce::File() ? engine.getFile() : folder.getChildFile ("bounce" + SampleFile::extension (format));
+        const auto suggestion = nearestExistingFolder (folder).getChildFile (fileNameFor (lastRequest));
         chooser = std::make_unique<juce::FileChooser> ("Save the bounce as", suggestion, "*" + SampleFile::extension (format));
         chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
                               [chosen] (const juce::FileChooser& fileChooser)
@@ -78,8 +80,13 @@ int BounceTile::getNoteToBounce() const
     if (chosenNote >= 0)
         return chosenNote;
 
-    const auto played = processor.lastNoteNumber.load (std::memory_order_relaxed);
-    return played > 0 ? juce::jlimit (0, 127, played - hostNoteRaise) : noteBeforeAnyKey;
+    const auto played = processor.lastPlayedKey.load (std::memory_order_relaxed);
+    return played >= 0 ? juce::jlimit (0, 127, played) : noteBeforeAnyKey;
+}
+
+juce::String BounceTile::fileNameFor (const BounceEngine::Request& request)
+{
+    return SampleFile::fileNamePart (request.soundName) + " - " + ReadoutText::note (request.note) + SampleFile::extension (request.format);
 }
 
 void BounceTile::setChosenNote (int note)
@@ -100,37 +107,36 @@ void BounceTile::bounce()
 {
     auto request = BounceEngine::requestFor (processor, getNoteToBounce());
     request.format = format;
-    request.folder = folder;
 
-    if (engine.getState() == BounceEngine::State::done && sameSound (request, lastRequest) && engine.getFile().existsAsFile())
+    const auto state = engine.getState();
+    const auto rendering = state == BounceEngine::State::rendering;
+
+    if (bounceNumber > 0 && sameSound (request, lastRequest) && (rendering || state == BounceEngine::State::done))
         return;
+
+    // A bounce of a sound no longer wanted makes way: a drag hands over the sound as it is now.
+    if (rendering)
+        engine.stop();
 
     if (! engine.start (request))
         return;
 
     lastRequest = std::move (request);
+    ++bounceNumber;
     bounceStarted = juce::Time::getMillisecondCounter();
     showingProgress = false;
     resultShown = false;
     message.clear();
+    messageIsError = false;
     startTimerHz (30);
     repaint();
 }
 
 bool BounceTile::saveCopyTo (const juce::File& target) const
 {
+    // A save goes into a folder that is there, as the chooser offers it; it makes none.
     engine.waitUntilDone (10000);
-    const auto file = engine.getFile();
-
-    if (engine.getState() != BounceEngine::State::done || ! file.existsAsFile() || target == juce::File())
-        return false;
-
-    if (target == file)
-        return true;
-
-    // Copied beside the target first, so a failed copy leaves the target as it was.
-    juce::TemporaryFile temporary (target);
-    return file.copyFileTo (temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
+    return target != juce::File() && target.getParentDirectory().isDirectory() && engine.writeTo (target).wasOk();
 }
 
 juce::PopupMenu BounceTile::createMenu()
@@ -146,10 +152,7 @@ juce::PopupMenu BounceTile::createMenu()
                       safe->chooseSaveTarget ([safe] (const juce::File& target)
                                               {
                                                   if (safe != nullptr && ! safe->saveCopyTo (target))
-                                                  {
-                                                      safe->message = "Could not save " + target.getFullPathName();
-                                                      safe->repaint();
-                                                  }
+                                                      safe->showMessage ("Could not save " + target.getFullPathName(), true);
                                               });
                   });
 
@@ -158,11 +161,9 @@ juce::PopupMenu BounceTile::createMenu()
                       if (safe == nullptr)
                           return;
 
-                      const auto file = safe->engine.getFile();
-
-                      if (file.existsAsFile())
-                          safe->revealFile (file);
-                      else if (safe->folder.createDirectory())
+                      if (safe->delivered.file.existsAsFile())
+                          safe->revealFile (safe->delivered.file);
+                      else if (safe->folder != juce::File() && safe->folder.createDirectory())
                           safe->revealFile (safe->folder);
                   });
 
@@ -180,7 +181,7 @@ juce::PopupMenu BounceTile::createMenu()
         juce::PopupMenu notes;
 
         for (int note = (octave + 2) * 12; note < (octave + 3) * 12; ++note)
-            notes.addItem (noteName (note), true, chosenNote == note, [safe, note]
+            notes.addItem (ReadoutText::note (note), true, chosenNote == note, [safe, note]
                            {
                                if (safe != nullptr)
                                    safe->setChosenNote (note);
@@ -235,7 +236,7 @@ void BounceTile::paint (juce::Graphics& g)
     const auto label = content.removeFromLeft (70);
     g.setColour (waveColour);
     g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.drawText (noteName (getNoteToBounce()) + "  " + formatName (format), label, juce::Justification::centredLeft, false);
+    g.drawText (ReadoutText::note (getNoteToBounce()) + "  " + formatName (format), label, juce::Justification::centredLeft, false);
 
     const auto wave = content.toFloat();
 
@@ -253,7 +254,7 @@ void BounceTile::paint (juce::Graphics& g)
         }
     }
 
-    const auto failed = engine.getState() == BounceEngine::State::failed || message.startsWith ("Could not");
+    const auto failed = engine.getState() == BounceEngine::State::failed || messageIsError;
     g.setColour (failed ? errorColour : textColour);
     g.setFont (juce::Font (11.0f));
     g.drawFittedText (getStatusText(), content, juce::Justification::centredRight, 1, 0.8f);
@@ -320,12 +321,12 @@ void BounceTile::takeFinishedBounce()
 
     if (engine.getState() == BounceEngine::State::failed)
     {
-        message = engine.getError();
+        showMessage (engine.getError(), true);
         waveform.clear();
     }
     else if (engine.getState() == BounceEngine::State::done)
     {
-        message = engine.getFile().getFileName();
+        showMessage (fileNameFor (lastRequest), false);
         const auto audio = engine.getAudio();
         const auto numSamples = audio.getNumSamples();
         waveform.clear();
@@ -341,14 +342,57 @@ void BounceTile::takeFinishedBounce()
     repaint();
 }
 
+void BounceTile::showMessage (const juce::String& text, bool isError)
+{
+    message = text;
+    messageIsError = isError;
+    repaint();
+}
+
 void BounceTile::startDragIfReady()
 {
     if (! dragPending || engine.getState() == BounceEngine::State::rendering)
         return;
 
     dragPending = false;
-    const auto file = engine.getFile();
 
-    if (engine.getState() == BounceEngine::State::done && file.existsAsFile())
+    if (! resultShown)
+    {
+        resultShown = true;
+        takeFinishedBounce();
+    }
+
+    if (engine.getState() != BounceEngine::State::done)
+        return;
+
+    if (const auto file = writeIntoFolder(); file != juce::File())
         startFileDrag ({ file.getFullPathName() });
+}
+
+// The drag's file lands in the bounce folder as it starts, written from the
+// bounce made at the press; a file this tile wrote for the same bounce, and
+// nobody has touched since, is handed over again as it is.
+juce::File BounceTile::writeIntoFolder()
+{
+    if (folder == juce::File())
+    {
+        showMessage ("Cannot make the folder for bounces", true);
+        return {};
+    }
+
+    const auto target = folder.getChildFile (fileNameFor (lastRequest));
+
+    if (delivered.file == target && delivered.bounceNumber == bounceNumber && target.existsAsFile()
+        && target.getLastModificationTime() == delivered.modified && target.getSize() == delivered.size)
+        return target;
+
+    if (const auto written = engine.writeTo (target); written.failed())
+    {
+        showMessage (written.getErrorMessage(), true);
+        return {};
+    }
+
+    delivered = { target, bounceNumber, target.getLastModificationTime(), target.getSize() };
+    showMessage (target.getFileName(), false);
+    return target;
 }

@@ -8,8 +8,10 @@ class BrumoraAudioProcessor;
 
 // The drag tile: pressing it bounces the sound as it is set, at the last
 // played key or one chosen on the tile, and shows the bounce's waveform;
-// dragging from it hands the file to a DAW, sampler or file manager; a click
-// without a drag offers "Save as..." and "Show folder".
+// dragging from it writes the file into the bounce folder and hands it to a
+// DAW, sampler or file manager; a click without a drag offers "Save as..."
+// and "Show folder". The bounce is made ahead in memory at the press, so a
+// drag starts at once, and only a drag or a save writes a file.
 class BounceTile : public juce::Component,
                    private juce::Timer
 {
@@ -25,16 +27,23 @@ public:
     void setChosenNote (int note);
     int getNoteToBounce() const;
 
+    // "<preset> - <note>.wav" (or .flac), the key named as everywhere in
+    // Brumora (host note 60 is C3).
+    static juce::String fileNameFor (const BounceEngine::Request& request);
+
     void setFormat (SampleFile::Format newFormat);
     SampleFile::Format getFormat() const noexcept { return format; }
 
     // Starts a bounce of the sound as it is now, unless the last bounce is of
-    // the very same sound and its file is still there.
+    // the very same sound; one of another sound still running is stopped.
     void bounce();
 
-    // Copies the last bounce's file to target (replacing it); false if there
+    // Writes the last bounce's file at target (replacing it); false if there
     // is none or it cannot be written.
     bool saveCopyTo (const juce::File& target) const;
+
+    // The file the last drag wrote into the bounce folder, or none.
+    const juce::File& getDraggedFile() const noexcept { return delivered.file; }
 
     // What a click without a drag offers.
     juce::PopupMenu createMenu();
@@ -62,10 +71,23 @@ private:
     void timerCallback() override;
     void takeFinishedBounce();
     void startDragIfReady();
+    juce::File writeIntoFolder();
+    void showMessage (const juce::String& text, bool isError);
+
+    // A file a drag wrote, kept to hand over again while it is untouched.
+    struct Delivered
+    {
+        juce::File file;
+        int bounceNumber = 0;
+        juce::Time modified;
+        juce::int64 size = 0;
+    };
 
     BrumoraAudioProcessor& processor;
     BounceEngine engine;
     BounceEngine::Request lastRequest;
+    int bounceNumber = 0; // counts the bounces started
+    Delivered delivered;
     juce::File folder;
     SampleFile::Format format = SampleFile::Format::wav;
     int chosenNote = -1;
@@ -74,6 +96,7 @@ private:
     juce::uint32 bounceStarted = 0;
     std::vector<juce::Range<float>> waveform; // one min-max pair per column of a 256-column picture
     juce::String message;
+    bool messageIsError = false;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BounceTile)

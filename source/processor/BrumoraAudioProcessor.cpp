@@ -33,6 +33,18 @@ double usableSampleRate (double sampleRate)
 {
     return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
 }
+
+// The last key a block's events press, in the engine's numbers, or -1.
+int lastKeyPressed (const juce::MidiBuffer& events)
+{
+    auto key = -1;
+
+    for (const auto event : events)
+        if (MidiEvents::isNoteStart (event))
+            key = MidiEvents::noteNumber (event);
+
+    return key;
+}
 } // namespace
 
 BrumoraAudioProcessor::BrumoraAudioProcessor()
@@ -164,6 +176,9 @@ void BrumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     addOnScreenKeys();
+
+    if (const auto key = lastKeyPressed (eventList); key >= 0)
+        lastPlayedKey.store (juce::jmax (0, key - hostNoteRaise), std::memory_order_relaxed);
 
     // A block of no samples only brings events: requests wait for one that plays.
     auto testNote = -1;

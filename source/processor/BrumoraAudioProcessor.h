@@ -177,6 +177,12 @@ public:
     // a project sets it.
     std::atomic<int> windowScale { 0 };
     std::atomic<int> lastNoteNumber { 0 };
+
+    // The host note of the key played last, by the host or on the window's
+    // keyboard; -1 before any. Test notes, auditions and restarts leave it as
+    // it is: the bounce tile bounces this key.
+    std::atomic<int> lastPlayedKey { -1 };
+
     std::atomic<bool> engineReady { false };
 
 protected:
