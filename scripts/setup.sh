@@ -13,8 +13,12 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth
                dpkg-dev xz-utils zip unzip nsis wine wine64
                # Authenticode signing and its check, with a throwaway certificate
                osslsigncode openssl
-               # the HTML manual, the .deb's desktop entry check, the programs' icons
+               # the HTML manual and the manual pages, the .deb's desktop entry check,
+               # the programs' icons
                pandoc desktop-file-utils icoutils
+               # the .deb's dependencies (cpack reads the binaries with file and
+               # dpkg-shlibdeps) and its check by Debian's package checker
+               file lintian
                # the sanitizer builds and the fuzz targets
                clang-14 libclang-rt-14-dev llvm-14
                # the Linux Standalone in a JACK graph: a real server on its
