@@ -8,6 +8,11 @@
 # run and load, then removes it and checks that nothing of it is left.
 set -euo pipefail
 
+# The Standalone's window needs a display: a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a bash "$0" "$@"
+fi
+
 build_dir=$(realpath "${1:?usage: test-package.sh BUILD_DIR}")
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)
@@ -55,8 +60,9 @@ for path in "${paths[@]}"; do
 done
 
 # The stripped renderer still renders; the stripped VST3 still loads into a
-# host and plays (the suite's host test, pointed at the installed copy), and
-# the LV2 library still exports what a host looks up.
+# host and plays (the suite's host test, pointed at the installed copy), the
+# Standalone opens its window, and the LV2 library still exports what a host
+# looks up.
 echo "test-package: rendering a note with the installed brumora-render"
 mkdir -p "$root/home"
 HOME="$root/home" "$root/usr/bin/brumora-render" --notes C1 --length 0.5 --out "$root/home/out" >"$root/render.log" 2>&1 \
@@ -68,6 +74,15 @@ if [ -x "$build_dir/tests/BrumoraHostTests" ]; then
         --gtest_filter='*/PluginHost.LoadsAsBrumoraInstrument/VST3:*/PluginHost.RendersAFiniteAudibleNote/VST3' >"$root/host.log" 2>&1 \
         || { cat "$root/host.log" >&2; echo "test-package: the installed VST3 does not load or play" >&2; exit 1; }
 fi
+echo "test-package: opening the installed Standalone's window"
+command -v xdotool >/dev/null || { echo "test-package: xdotool missing (run scripts/setup.sh)" >&2; exit 1; }
+HOME="$root/home" "$root/usr/bin/brumora" >"$root/standalone.log" 2>&1 &
+standalone=$!
+window_opened=true
+timeout 30 xdotool search --sync --pid "$standalone" --name '^Brumora$' >/dev/null || window_opened=false
+kill "$standalone" 2>/dev/null || true
+wait "$standalone" 2>/dev/null || true
+$window_opened || { cat "$root/standalone.log" >&2; echo "test-package: the installed brumora opened no window" >&2; exit 1; }
 for symbol in lv2_descriptor lv2ui_descriptor; do
     nm -D --defined-only "$root/usr/lib/lv2/Brumora.lv2/libBrumora.so" | grep -qw "$symbol" \
         || { echo "test-package: the installed LV2 library does not export $symbol" >&2; exit 1; }
