@@ -34,6 +34,8 @@ foreach (source docs/brumora.1 docs/brumora-render.1 packaging/linux/changelog)
     list (APPEND gzipped_files "${gzipped_dir}/${name}.gz")
 endforeach()
 add_custom_target (brumora-package-documents ALL DEPENDS ${gzipped_files})
+# A build of only the programs (scripts/build.sh --plugins-only) can be packed too.
+add_dependencies (brumora-render brumora-package-documents)
 install (FILES "${gzipped_dir}/brumora.1.gz" "${gzipped_dir}/brumora-render.1.gz" DESTINATION share/man/man1)
 # A version without a Debian revision makes this a native package, whose
 # changelog Debian names changelog.gz.
