@@ -151,7 +151,7 @@ TEST (Editor, ReadoutsShowThePlayedNote)
     editor->readPublishedValues(); // what the display's timer does every frame
 
     EXPECT_EQ (editor->frequencyValue.getText(), "32.7");
-    EXPECT_EQ (editor->noteValue.getText(), "C3");
+    EXPECT_EQ (editor->noteValue.getText(), "C1") << "the host's name for its note 36";
     EXPECT_EQ (editor->centsValue.getText(), "- 3600.0 c");
     EXPECT_GT (editor->rmsValue.getText().getFloatValue(), -40.0f);
     EXPECT_GT (editor->scopeComponent.getLevel(), 0.0f);
@@ -159,7 +159,7 @@ TEST (Editor, ReadoutsShowThePlayedNote)
     // The readouts show the latest block, and a closed window gets nothing.
     harness.render (512, { { 0, true, 48 } });
     editor->readPublishedValues();
-    EXPECT_EQ (editor->noteValue.getText(), "C4");
+    EXPECT_EQ (editor->noteValue.getText(), "C2");
     editor.reset();
     EXPECT_FALSE (harness.processor.getEditorBridge().isAttached());
 }
@@ -212,7 +212,7 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     harness.processor.seedRandomGenerators (2);
     auto editor = openEditor (harness.processor);
 
-    editor->keyboardState.noteOn (1, 60, 0.5f);
+    editor->keyboardState.noteOn (1, 36, 0.5f);
     const auto soft = harness.render (4800);
     EXPECT_EQ (countStrikes (soft), 1);
     EXPECT_EQ (harness.processor.lastNoteNumber, 60);
@@ -223,7 +223,7 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     const auto loud = full.render (4800, { { 0, true, 36, 127 } });
     EXPECT_NEAR (rms (soft, 48000.0, 0.01, 0.1) / rms (loud, 48000.0, 0.01, 0.1), 64.0 / 127.0, 0.01) << "velocity 64 of 127";
 
-    editor->keyboardState.noteOn (1, 67, 1.0f);
+    editor->keyboardState.noteOn (1, 43, 1.0f);
     const auto slid = harness.render (9600);
     EXPECT_EQ (std::count (slid.begin(), slid.end(), 0.0f), 0) << "a legato key does not strike";
     EXPECT_NEAR (frequency (slid, 48000.0, 0.1, 0.2), VoiceEngine::noteFrequency (67), 0.5);
@@ -256,8 +256,8 @@ TEST (Editor, TuningWindowsShowAndSetTheTuning)
     EXPECT_EQ (editor->frequencyValue.getText(), juce::String (65.406 * std::pow (2.0, -11.9 / 12.0), 1));
 }
 
-// The host's notes light the keys where they sound, raised two octaves, as
-// the window hears of them; all notes off lets go of them, not of a key
+// The host's notes light the keys of the same numbers (the keys that play
+// what those notes play), as the window hears of them; all notes off lets go of them, not of a key
 // still held with the mouse.
 TEST (Editor, KeyboardShowsTheHostsNotes)
 {
@@ -267,15 +267,15 @@ TEST (Editor, KeyboardShowsTheHostsNotes)
 
     harness.render (512, { { 10, true, 40 }, { 20, true, 43 }, { 300, false, 43 } });
     TestSupport::runMessageLoopFor (100);
-    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 64));
-    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 67));
+    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 40));
+    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 43));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer panic;
     panic.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     harness.processor.processBlock (buffer, panic);
     TestSupport::runMessageLoopFor (100);
-    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 64));
+    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 40));
     EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 50));
 }
 
@@ -305,7 +305,7 @@ TEST (Editor, OpeningAndClosingLeavesNoListenerBehind)
 
     harness.render (512);
     EXPECT_FALSE (harness.processor.testNoteRequested);
-    EXPECT_EQ (harness.processor.lastNoteNumber, 0);
+    EXPECT_EQ (harness.processor.lastNoteNumber, 36 + BrumoraAudioProcessor::hostNoteRaise) << "still the C1 before any note";
     EXPECT_EQ (harness.processor.getActiveEditor(), nullptr);
 }
 
@@ -454,7 +454,7 @@ TEST (Editor, WaveDisplayRestsWhenNoSoundComes)
     editor->readPublishedValues();
     EXPECT_EQ (editor->scopeComponent.getLevel(), 0.0f);
     EXPECT_EQ (editor->rmsValue.getText(), "-120.0");
-    EXPECT_EQ (editor->noteValue.getText(), "C3") << "the voice keeps time";
+    EXPECT_EQ (editor->noteValue.getText(), "C1") << "the voice keeps time";
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "wave-bypassed");
     EXPECT_TRUE (samePixels (scopeArea (*editor), atRest));
 

@@ -138,7 +138,7 @@ TEST (Pitch, TuningMovesEveryNote)
         { Source::host, 43, 2.0f, 23.0f, 0, 2.23 },
         { Source::host, 36, 24.0f, 100.0f, 8191, 27.0 },
         { Source::host, 48, -24.0f, -100.0f, -8192, -27.0 },
-        { Source::onScreenKey, 60, 7.0f, 10.0f, 0, 7.1 },
+        { Source::onScreenKey, 36, 7.0f, 10.0f, 0, 7.1 },
         { Source::testNote, 67, -3.0f, 0.0f, 0, -3.0 },
     };
 
@@ -163,6 +163,7 @@ TEST (Pitch, TuningMovesEveryNote)
         else if (c.source == Source::onScreenKey)
         {
             harness.processor.pressOnScreenKey (c.note, 0.8f);
+            voiceNote = c.note + 24;
         }
         else
         {
@@ -174,6 +175,57 @@ TEST (Pitch, TuningMovesEveryNote)
         const auto out = harness.render (24000);
 
         EXPECT_NEAR (AudioMeasures::pitch (out, 48000.0, 0.1, 0.45) / (expectedHz (voiceNote) * std::pow (2.0, c.semitones / 12.0)), 1.0, 0.002);
+    }
+}
+
+// What a newcomer plays first: the test button before any key sounds the
+// keyboard's C1 (host note 36, 32.7 Hz), and every octave of the on-screen
+// keyboard sounds as the same key sent by a host.
+TEST (Pitch, TestButtonAndOnScreenKeysSoundAsHostKeys)
+{
+    struct Case
+    {
+        const char* name;
+        int key; // host note number; -1 for the test button before any key
+        double expectedHz;
+    };
+
+    const Case cases[] = {
+        { "test before any key", -1, 32.703 },
+        { "on-screen C1", 36, 32.703 },
+        { "on-screen A1", 45, 55.0 },
+        { "on-screen C2", 48, 65.406 },
+        { "on-screen C3", 60, 130.81 },
+        { "on-screen C4", 72, 261.63 },
+        { "on-screen C6", 96, 1046.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto played = [&] (bool fromHost)
+        {
+            ProcessorHarness harness;
+            harness.set ("pamt", 0.0f);
+            juce::AudioBuffer<float> first (2, 512);
+            juce::MidiBuffer midi;
+
+            if (c.key < 0)
+                harness.processor.testNoteRequested = true;
+            else if (fromHost)
+                midi.addEvent (juce::MidiMessage::noteOn (1, c.key, static_cast<juce::uint8> (100)), 0);
+            else
+                harness.processor.pressOnScreenKey (c.key, 0.8f);
+
+            harness.processor.processBlock (first, midi);
+            return AudioMeasures::pitch (harness.render (24000), 48000.0, 0.1, 0.45);
+        };
+
+        const auto heard = played (false);
+        EXPECT_NEAR (heard / c.expectedHz, 1.0, 0.002) << heard << " Hz";
+
+        if (c.key >= 0)
+            EXPECT_NEAR (heard / played (true), 1.0, 0.001);
     }
 }
 

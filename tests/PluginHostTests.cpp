@@ -17,8 +17,11 @@
 #include <stdexcept>
 
 #if JUCE_LINUX
+    #include "look/KeyFaces.h"
+
     #include <X11/Xlib.h>
     #include <X11/Xutil.h>
+    #include <X11/extensions/XTest.h>
 #endif
 
 // Loads the built plug-in binaries through the framework's own hosting, the
@@ -877,6 +880,87 @@ TEST_P (PluginHost, ProgramsAreTheFactoryPresets)
     plugin.releaseResources();
 }
 
+namespace
+{
+float peakOf (const std::vector<float>& samples, size_t from, size_t to)
+{
+    auto peak = 0.0f;
+
+    for (auto i = from; i < juce::jmin (to, samples.size()); ++i)
+        peak = juce::jmax (peak, std::abs (samples[i]));
+
+    return peak;
+}
+} // namespace
+
+// A program chosen from the host's menu (or a project that sets one) sets
+// the sound and plays nothing by itself: with no note the output stays
+// silent, and a ringing note carries on with no new strike (no jump where the
+// program changes, no second onset after it).
+TEST_P (PluginHost, ProgramChangesNeverPlay)
+{
+    struct Case
+    {
+        const char* name;
+        bool noteRinging;
+    };
+
+    const Case cases[] = { { "no note", false }, { "a ringing note", true } };
+    constexpr int blocksBefore = 40, blocksAfter = 60;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto loaded = load (GetParam());
+        ASSERT_NE (loaded.instance, nullptr);
+        auto& plugin = *loaded.instance;
+        plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+        plugin.prepareToPlay (48000.0, 512);
+
+        std::vector<float> out;
+        juce::AudioBuffer<float> block (2, 512);
+
+        const auto play = [&] (int blocks, bool strikeFirst)
+        {
+            for (int i = 0; i < blocks; ++i)
+            {
+                juce::MidiBuffer midi;
+
+                if (strikeFirst && i == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)), 0);
+
+                block.clear();
+                plugin.processBlock (block, midi);
+                out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 512);
+                TestSupport::runPostedCalls();
+            }
+        };
+
+        play (blocksBefore, c.noteRinging);
+        const auto change = out.size();
+        plugin.setCurrentProgram (5);
+        TestSupport::runPostedCalls();
+        play (blocksAfter, false);
+        plugin.releaseResources();
+
+        EXPECT_EQ (plugin.getCurrentProgram(), 5);
+
+        if (! c.noteRinging)
+        {
+            EXPECT_EQ (peakOf (out, 0, out.size()), 0.0f) << "a program change alone is silent";
+            continue;
+        }
+
+        // A strike starts the pitch drop again from its top, 40 % above the
+        // note for this program. Without one the note rings on at its pitch;
+        // only the rest of its drop follows the program's values, a few
+        // percent at most this late in the note.
+        ASSERT_GT (peakOf (out, change - 4800, change), 0.01f);
+        EXPECT_GT (peakOf (out, change, change + 96), 0.25f * peakOf (out, change - 96, change)) << "no gap at the change";
+        EXPECT_LT (pitchOf (out, change, change + 2400) / pitchOf (out, change - 4800, change), 1.05) << "no new pitch drop";
+    }
+}
+
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
 {
     if (GetParam() != Format::vst3)
@@ -1243,6 +1327,64 @@ TEST_P (PluginHost, EditorOpensInTheHost)
     editor.reset();
     loaded.instance->releaseResources();
 }
+
+#if JUCE_LINUX
+// After a sound that is no program (here a roll of the window's dice), the
+// host's program value stays inside its range and names the program chosen
+// last, also once the host has read it back from the project.
+TEST_P (PluginHost, ProgramValueStaysInRangeAfterTheDice)
+{
+    if (GetParam() != Format::vst3)
+        GTEST_SKIP() << "the program parameter is the VST3's";
+
+    if (! TestSupport::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    auto loaded = load (GetParam());
+    ASSERT_NE (loaded.instance, nullptr);
+    auto& plugin = *loaded.instance;
+    plugin.setPlayConfigDetails (0, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+
+    constexpr int chosen = 7;
+    plugin.setCurrentProgram (chosen);
+    handOverBlocks (plugin, 10, 5);
+    const auto* sub = findByName (plugin.getParameters(), "Sub Level");
+    const auto* program = findByName (plugin.getParameters(), "Program");
+    ASSERT_NE (sub, nullptr);
+    ASSERT_NE (program, nullptr);
+    const auto subOfProgram = sub->getValue();
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    TestSupport::showOnScreen (*editor);
+    runHostFor (plugin, 800);
+
+    // The hosted window is the plug-in's own, so the click comes from the X server.
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    const auto dice = editor->getScreenPosition() + KeyFaces::dice.getCentre();
+    XTestFakeMotionEvent (display, -1, dice.x, dice.y, CurrentTime);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    XCloseDisplay (display);
+    runHostFor (plugin, 800);
+    ASSERT_NE (sub->getValue(), subOfProgram) << "the dice rolled a new sound";
+
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    handOverBlocks (plugin, 10, 5);
+
+    EXPECT_GE (program->getValue(), 0.0f);
+    EXPECT_LE (program->getValue(), 1.0f);
+    EXPECT_EQ (plugin.getCurrentProgram(), chosen);
+
+    editor.reset();
+    plugin.releaseResources();
+}
+#endif
 
 #if JUCE_PLUGINHOST_LV2
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, testing::Values (Format::vst3, Format::lv2), formatName);

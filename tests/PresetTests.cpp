@@ -796,7 +796,7 @@ TEST (HostPrograms, FactoryPresetsAreTheProgramsAndTheWindowFollows)
         {
             EXPECT_FLOAT_EQ (processor.subParam->get(), factoryPresets[static_cast<size_t> (c.program)].sub);
             EXPECT_EQ (processor.getCurrentProgram(), c.program);
-            EXPECT_TRUE (processor.restartRequested.exchange (false)) << "the choice is heard at once";
+            EXPECT_FALSE (processor.restartRequested.load()) << "a host's choice never strikes by itself";
             EXPECT_TRUE (processor.nameChosenProgram());
             EXPECT_EQ (processor.getCurrentPresetName(), factoryPresets[static_cast<size_t> (c.program)].name);
         }
@@ -817,6 +817,7 @@ TEST (HostPrograms, FactoryPresetsAreTheProgramsAndTheWindowFollows)
     ASSERT_TRUE (editor->saveUserPreset());
     TestSupport::runMessageLoopFor (120);
     choose (editor->userPresetBox, 2);
+    EXPECT_EQ (processor.getCurrentProgram(), 0) << "a user preset leaves the host showing the program chosen last";
     processor.setCurrentProgram (10);
     editor->readPublishedValues();
     const juce::String name (factoryPresets[10].name);

@@ -483,7 +483,7 @@ void BrumoraAudioProcessorEditor::addReadouts()
         { rmsValue, "00.0", 15.0f, 0xffb2b2b2 },
         { rmsCaption, "RMS [ dB ]:", 15.0f, 0xff262626 },
         { centsValue, "+ 00.0 c", 15.0f, 0xffb2b2b2 },
-        { centsCaption, "Pitch: [ ? ]:", 15.0f, 0xff262626 },
+        { centsCaption, "Pitch [ c ]:", 15.0f, 0xff262626 },
         { polarityValue, "+", 15.0f, 0xffb2b2b2 },
         { polarityCaption, "Polarity:", 15.0f, 0xff262626 },
     };
@@ -525,7 +525,8 @@ void BrumoraAudioProcessorEditor::addTestArea()
     addAndMakeVisible (testCaption);
 }
 
-// Five octaves whose white keys fill the keyboard's width exactly.
+// Five octaves, C1 to C6 in host notes (each key plays what the same host
+// note plays), whose white keys fill the keyboard's width exactly.
 void BrumoraAudioProcessorEditor::addKeyboard()
 {
     int whiteKeys = 0;
@@ -687,6 +688,8 @@ void BrumoraAudioProcessorEditor::startTest()
     if (testRunning)
         return;
 
+    // The first note sounds on the press, then one every interval.
+    audioProcessor.restartVoice();
     startTimer (testIntervalMilliseconds);
     testButton.setButtonText ("IN PROCESS");
     testButton.setColour (juce::TextButton::textColourOffId, accentBlue);

@@ -10,8 +10,8 @@
 
 namespace
 {
-// The preview plays the note of the on-screen keyboard's C3.
-constexpr int previewNote = 72;
+// The preview plays host note 48 (C2), in the engine's numbers.
+constexpr int previewNote = 48 + BrumoraAudioProcessor::hostNoteRaise;
 constexpr int noUserPresetId = 1;
 constexpr int firstUserPresetId = 2;
 constexpr int presetSelectionDelayMilliseconds = 50;

@@ -9,9 +9,6 @@
 
 namespace
 {
-// Host notes sound two octaves higher than the on-screen keyboard's notes.
-constexpr int hostNoteRaise = 24;
-
 // Short MIDI messages a block takes from the host; of more, the releases are
 // kept first. Their room is reserved off the audio thread, with space for
 // every key the on-screen keyboard can have queued.
@@ -215,7 +212,7 @@ void BrumoraAudioProcessor::queueHostNotesForWindow()
 
     for (const auto event : eventList)
         if (MidiEvents::isNoteOnOrOff (event) || MidiEvents::isAllNotesOff (event) || MidiEvents::isAllSoundOff (event))
-            hostNotes.push (event.data[0], event.data[1], event.data[2]);
+            hostNotes.push (event.data[0], static_cast<juce::uint8> (hostNote (event.data[1])), event.data[2]);
 }
 
 // Keys played on the on-screen keyboard since the last block, at its first
@@ -231,12 +228,19 @@ void BrumoraAudioProcessor::addOnScreenKeys()
 void BrumoraAudioProcessor::pressOnScreenKey (int noteNumber, float velocity)
 {
     const auto level = juce::jlimit (1, 127, juce::roundToInt (velocity * 127.0f));
-    onScreenKeys.push (0x90, static_cast<juce::uint8> (noteNumber & 0x7f), static_cast<juce::uint8> (level));
+    onScreenKeys.push (0x90, raisedKey (noteNumber), static_cast<juce::uint8> (level));
 }
 
 void BrumoraAudioProcessor::releaseOnScreenKey (int noteNumber)
 {
-    onScreenKeys.push (0x80, static_cast<juce::uint8> (noteNumber & 0x7f), 0);
+    onScreenKeys.push (0x80, raisedKey (noteNumber), 0);
+}
+
+// An on-screen key is raised as the host's notes are, so each key sounds as
+// the same key played from the host.
+juce::uint8 BrumoraAudioProcessor::raisedKey (int noteNumber)
+{
+    return static_cast<juce::uint8> (juce::jmin ((noteNumber & 0x7f) + hostNoteRaise, 127));
 }
 
 // While a window is attached, every block hands it the readout values and its
@@ -254,7 +258,7 @@ void BrumoraAudioProcessor::publishToEditor (const juce::AudioBuffer<float>& buf
 
     EditorBridge::Readouts readouts;
     readouts.frequency = blockFrequency;
-    readouts.note = lastNoteNumber.load (std::memory_order_relaxed);
+    readouts.note = hostNote (lastNoteNumber.load (std::memory_order_relaxed));
     readouts.levelDb = 20.0f * std::log10 ((channelRms (0) + channelRms (1)) * 0.5f + 0.000001f);
     readouts.cents = 1200.0f * std::log2 (blockFrequency / 261.63f);
     readouts.positive = engine.getSmoothedOutput() >= 0.0f;
@@ -358,16 +362,27 @@ void BrumoraAudioProcessor::setCurrentProgram (int) {}
 const juce::String BrumoraAudioProcessor::getProgramName (int) { return {}; }
 void BrumoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-// A VST3 host that chose the program from a thread other than the plug-in's
-// message thread hears of the moved values only as the next block's output;
-// the program-change notice also has it read them all back.
+// A host's program change sets the sound and nothing more: a ringing note
+// carries on with the new values and no note starts, so choosing a program
+// in a session or loading a project never plays by itself. A VST3 host that
+// chose the program from a thread other than the plug-in's message thread
+// hears of the moved values only as the next block's output; the
+// program-change notice also has it read them all back.
 void BrumoraAudioProcessor::programApplied (int index)
 {
     currentProgram.store (index);
     programToName.store (index);
     engineReady = true;
-    restartVoice();
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+// After a sound that is no program (a user preset, a roll of the dice) the
+// host keeps showing the program chosen last: its program list has no entry
+// for "none".
+void BrumoraAudioProcessor::setCurrentProgramShown (int row) noexcept
+{
+    if (row >= 0 && row < getNumPrograms())
+        currentProgram.store (row);
 }
 
 bool BrumoraAudioProcessor::nameChosenProgram()

@@ -55,7 +55,7 @@ public:
     bool nameChosenProgram();
 
     // The window tells which factory row it loaded, or -1 for another preset.
-    void setCurrentProgramShown (int row) noexcept { currentProgram.store (row); }
+    void setCurrentProgramShown (int row) noexcept;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -70,12 +70,13 @@ public:
     int getRetriggerLength() const;
 
     // The window's on-screen keyboard (message thread): a key pressed, at a
-    // velocity from 0 to 1, or let go. It plays at the next block's first
-    // sample like a host note, unraised; a key pressed over another slides.
+    // velocity from 0 to 1, or let go, numbered as host notes. It plays at
+    // the next block's first sample as the same host note; a key pressed over
+    // another slides.
     void pressOnScreenKey (int noteNumber, float velocity);
     void releaseOnScreenKey (int noteNumber);
 
-    // The window's side of the host's notes (raised as they sound) and panic
+    // The window's side of the host's notes (numbered as the host sent them) and panic
     // messages, queued by the blocks while a window is attached: calls
     // handle (const NoteQueue::Message&) for each, oldest first.
     template <typename Handler>
@@ -176,7 +177,15 @@ public:
     // The window's size in percent, kept in the project; 0 until a window or
     // a project sets it.
     std::atomic<int> windowScale { 0 };
-    std::atomic<int> lastNoteNumber { 0 };
+    // Host notes sound two octaves above the engine's note numbers: the
+    // processor raises them, and the on-screen keys with them. Host note 36
+    // (C1, with 60 called C3) plays 32.7 Hz.
+    static constexpr int hostNoteRaise = 24;
+    static constexpr int hostNote (int engineNote) noexcept { return engineNote - hostNoteRaise; }
+
+    // The engine's number of the note struck last; before any, host note 36,
+    // so the test plays an audible C1 from the start.
+    std::atomic<int> lastNoteNumber { 36 + hostNoteRaise };
 
     // The host note of the key played last, by the host or on the window's
     // keyboard; -1 before any. Test notes, auditions and restarts leave it as
@@ -194,6 +203,7 @@ private:
     void addParameters();
     void queueHostNotesForWindow();
     void addOnScreenKeys();
+    static juce::uint8 raisedKey (int noteNumber);
     void serveRestartRequest();
     int takeRequestedTestNote();
     void publishToEditor (const juce::AudioBuffer<float>& buffer, float blockFrequency);
