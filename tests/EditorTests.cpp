@@ -279,6 +279,47 @@ TEST (Editor, KeyboardShowsTheHostsNotes)
     EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 50));
 }
 
+// One name for one key: after a host note the Note readout, the lit key's
+// label, the bounce tile's key and its file name all call it the same, in
+// the renderer's names (note 60 is C3, so note 36 is C1).
+TEST (Editor, OneKeyHasOneNameEverywhere)
+{
+    struct Case
+    {
+        int hostNote;
+        const char* name;
+    };
+
+    const Case cases[] = { { 36, "C1" }, { 41, "F1" }, { 43, "G1" }, { 48, "C2" }, { 60, "C3" } };
+
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        harness.render (512, { { 0, true, c.hostNote } });
+        editor->readPublishedValues();
+        TestSupport::runMessageLoopFor (50);
+
+        EXPECT_EQ (editor->noteValue.getText(), c.name);
+        EXPECT_EQ (ReadoutText::note (c.hostNote), c.name);
+        EXPECT_TRUE (editor->keyboardState.isNoteOn (1, c.hostNote)) << "the key lit is the key played";
+
+        if (juce::MidiMessage::getMidiNoteName (c.hostNote, false, false, 3) == "C")
+            EXPECT_EQ (editor->keyboardComponent->getWhiteNoteText (c.hostNote), c.name);
+
+        EXPECT_EQ (editor->bounceTile.getNoteToBounce(), c.hostNote);
+        BounceEngine::Request request;
+        request.soundName = "Mine";
+        request.note = editor->bounceTile.getNoteToBounce();
+        EXPECT_TRUE (BounceTile::fileNameFor (request).startsWith (juce::String ("Mine - ") + c.name + ".")) << BounceTile::fileNameFor (request);
+
+        harness.render (512, { { 0, false, c.hostNote } });
+        TestSupport::runMessageLoopFor (50);
+    }
+}
+
 // Host notes play at their own sample position whether or not the window is
 // open: the window never turns them into early test notes.
 TEST (Editor, HostNotesSoundTheSameWithTheWindowOpen)
