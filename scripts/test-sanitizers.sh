@@ -51,8 +51,9 @@ for target in FuzzProjectState FuzzPresetFile FuzzMidi; do
     fi
 done
 
-configure_and_build build-tsan "thread" "BrumoraTests"
+# The tests where threads meet; the test program is built from their files only.
+tsan_tests='Stress|Editor\.|PresetBrowser|HostLifecycle'
+configure_and_build build-tsan "thread" "BrumoraTests" -DBRUMORA_TEST_FILTER="$tsan_tests"
 echo "test-sanitizers: concurrency tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
-    xvfb-run -a ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-        -R 'Stress|Editor\.|PresetBrowser|HostLifecycle'
+    xvfb-run -a ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "$tsan_tests"
