@@ -70,6 +70,8 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
         { "Trap 808", { { "tune", -5.0f }, { "fine", 30.0f } }, 43, 44100.0, SampleFile::Format::wav, "Trap 808 - G1.wav" },
         { "Hard 808", { { "grit", 0.6f } }, 42, 96000.0, SampleFile::Format::wav, "Hard 808 - F#1.wav" },
         { "Drill 808", { { "tune", 7.0f } }, 31, 48000.0, SampleFile::Format::flac, "Drill 808 - G0.flac" },
+        // The longest tail in the library: the tile and the renderer's default let it die away alike.
+        { "Endless Sustain", {}, 36, 48000.0, SampleFile::Format::wav, "Endless Sustain - C1.wav" },
     };
 
     juce::TemporaryFile folder;
@@ -80,8 +82,7 @@ TEST (Bounce, BytesEqualTheRenderersForTheSameSettings)
 
         const auto bounces = folder.getFile().getChildFile ("bounces"), renders = folder.getFile().getChildFile ("renders");
         ProcessorHarness harness (c.sampleRate, 256);
-        juce::StringArray arguments { "--notes", juce::MidiMessage::getMidiNoteName (c.note, true, true, 3), "--sample-rate", juce::String (c.sampleRate),
-                                      "--length", juce::String (BounceEngine::lengthLimitSeconds), "--format",
+        juce::StringArray arguments { "--notes", juce::MidiMessage::getMidiNoteName (c.note, true, true, 3), "--sample-rate", juce::String (c.sampleRate), "--format",
                                       c.format == SampleFile::Format::flac ? "flac" : "wav", "--out", renders.getFullPathName() };
 
         if (c.preset != nullptr)

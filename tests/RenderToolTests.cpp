@@ -1,13 +1,20 @@
+#include "AudioMeasures.h"
 #include "DecodedSamples.h"
 #include "PitchTrack.h"
 #include "ProcessorHarness.h"
+#include "RenderOptions.h"
+#include "bounce/Renderer.h"
 #include "bounce/SampleFile.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetParameters.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <map>
 
 // The command-line renderer run as a user runs it: a table of command lines
 // and what each must leave behind.
@@ -112,6 +119,136 @@ int topOfPitchLine (const juce::Image& picture, int column)
                 return y;
 
     return -1;
+}
+
+// One region of an SFZ instrument as a sampler reads it: its own opcodes over
+// those of the headers above it.
+struct SfzRegion
+{
+    std::map<juce::String, juce::String> opcodes;
+
+    bool has (const juce::String& key) const { return opcodes.count (key) > 0; }
+    juce::String text (const juce::String& key, const juce::String& fallback = {}) const { return has (key) ? opcodes.at (key) : fallback; }
+    double number (const juce::String& key, double fallback) const { return has (key) ? opcodes.at (key).getDoubleValue() : fallback; }
+
+    // The level a note of this velocity plays the sample at (1 the file's own),
+    // as SFZ players read velocity: 1 - tracking x (1 - curve), the curve
+    // through the amp_velcurve_N points given (0 at velocity 0 and 1 at 127
+    // unless given), velocity squared when none is given; then "volume" in dB.
+    // With insteadOfTracking, a curve given replaces the tracking, as some
+    // players read it.
+    double level (int velocity, bool insteadOfTracking = false) const
+    {
+        std::map<int, double> points;
+
+        for (const auto& [key, value] : opcodes)
+            if (key.startsWith ("amp_velcurve_"))
+                points[key.fromLastOccurrenceOf ("_", false, false).getIntValue()] = value.getDoubleValue();
+
+        auto curve = std::pow (velocity / 127.0, 2.0);
+
+        if (! points.empty())
+        {
+            points.emplace (0, 0.0);
+            points.emplace (127, 1.0);
+            const auto above = points.lower_bound (velocity);
+            const auto below = above->first == velocity ? above : std::prev (above);
+            curve = above->first == below->first ? above->second
+                                                 : below->second + (above->second - below->second) * (velocity - below->first) / (above->first - below->first);
+        }
+
+        const auto tracking = number ("amp_veltrack", 100.0) / 100.0;
+        const auto tracked = insteadOfTracking && ! points.empty() ? curve : 1.0 - tracking * (1.0 - curve);
+        return tracked * std::pow (10.0, number ("volume", 0.0) / 20.0);
+    }
+};
+
+// Reads an SFZ file as a sampler does: "//" comments dropped; opcodes belong
+// to the header they follow, <global>, <master>, <group> or <region>; each
+// region takes the opcodes of the headers above it, its own winning; the
+// sample path runs to the end of its line (it may hold spaces).
+std::vector<SfzRegion> readSfz (const juce::File& sfz)
+{
+    enum Level
+    {
+        global,
+        master,
+        group,
+        region
+    };
+
+    std::array<std::map<juce::String, juce::String>, 4> scopes;
+    std::vector<SfzRegion> regions;
+    auto current = global;
+
+    const auto close = [&]
+    {
+        if (current != region)
+            return;
+
+        SfzRegion read;
+
+        for (const auto& scope : scopes)
+            for (const auto& [key, value] : scope)
+                read.opcodes[key] = value;
+
+        regions.push_back (read);
+    };
+
+    juce::StringArray lines;
+    lines.addLines (sfz.loadFileAsString());
+
+    for (auto line : lines)
+    {
+        line = line.upToFirstOccurrenceOf ("//", false, false);
+
+        for (int p = 0; p < line.length();)
+        {
+            if (juce::CharacterFunctions::isWhitespace (line[p]))
+            {
+                ++p;
+                continue;
+            }
+
+            if (line[p] == '<')
+            {
+                const auto end = line.indexOfChar (p, '>');
+
+                if (end < 0)
+                    break;
+
+                const auto header = line.substring (p + 1, end);
+                p = end + 1;
+                close();
+                const auto level = header == "global" ? global : header == "master" ? master
+                                                             : header == "group"    ? group
+                                                                                    : region;
+
+                for (int l = level; l < 4; ++l)
+                    scopes[static_cast<size_t> (l)].clear();
+
+                current = level;
+                continue;
+            }
+
+            const auto equals = line.indexOfChar (p, '=');
+
+            if (equals < 0)
+                break;
+
+            const auto key = line.substring (p, equals);
+            auto end = key == "sample" ? line.length() : equals + 1;
+
+            while (end < line.length() && ! juce::CharacterFunctions::isWhitespace (line[end]))
+                ++end;
+
+            scopes[static_cast<size_t> (current)][key] = line.substring (equals + 1, end).trim();
+            p = end;
+        }
+    }
+
+    close();
+    return regions;
 }
 
 const juce::File demoPattern = juce::File (BRUMORA_TEST_DATA_DIR).getParentDirectory().getParentDirectory().getChildFile ("assets/demo/808-pattern.mid");
@@ -429,48 +566,6 @@ TEST_F (RenderTool, FlacDecodesToTheSamplesOfTheWav)
 // own root note, the keyboard split half-way between them and covered once.
 TEST_F (RenderTool, SfzRegionsCoverTheKeyboardOnce)
 {
-    struct Region
-    {
-        int lowKey = -1, highKey = -1, keyCenter = -1;
-        juce::String sample;
-    };
-
-    // Regions as a player reads them: opcodes on <region> lines, the sample
-    // path running to the end of its line.
-    const auto parse = [] (const juce::File& sfz)
-    {
-        std::vector<Region> regions;
-        juce::StringArray lines;
-        lines.addLines (sfz.loadFileAsString());
-
-        for (auto line : lines)
-        {
-            line = line.upToFirstOccurrenceOf ("//", false, false).trim();
-
-            if (! line.startsWith ("<region>"))
-                continue;
-
-            Region region;
-            region.sample = line.fromFirstOccurrenceOf ("sample=", false, false);
-
-            for (const auto& token : juce::StringArray::fromTokens (line.upToFirstOccurrenceOf ("sample=", false, false), " ", {}))
-            {
-                const auto value = token.fromFirstOccurrenceOf ("=", false, false).getIntValue();
-
-                if (token.startsWith ("lokey="))
-                    region.lowKey = value;
-                else if (token.startsWith ("hikey="))
-                    region.highKey = value;
-                else if (token.startsWith ("pitch_keycenter="))
-                    region.keyCenter = value;
-            }
-
-            regions.push_back (region);
-        }
-
-        return regions;
-    };
-
     struct Case
     {
         juce::StringArray arguments;
@@ -495,36 +590,238 @@ TEST_F (RenderTool, SfzRegionsCoverTheKeyboardOnce)
 
         const auto sfz = out.getChildFile (c.instrument);
         EXPECT_TRUE (run.output.contains ("instrument: " + sfz.getFullPathName())) << run.output;
-        const auto regions = parse (sfz);
+        const auto regions = readSfz (sfz);
         ASSERT_EQ (regions.size(), c.regions.size()) << sfz.loadFileAsString();
         std::array<int, 128> covered {};
 
         for (size_t r = 0; r < regions.size(); ++r)
         {
-            const auto& region = regions[r];
-            SCOPED_TRACE (region.sample);
-            EXPECT_EQ (region.lowKey, c.regions[r][0]);
-            EXPECT_EQ (region.highKey, c.regions[r][1]);
-            EXPECT_EQ (region.keyCenter, c.regions[r][2]);
-            EXPECT_GE (region.keyCenter, region.lowKey);
-            EXPECT_LE (region.keyCenter, region.highKey);
+            const auto sample = regions[r].text ("sample");
+            const auto lowKey = static_cast<int> (regions[r].number ("lokey", 0)), highKey = static_cast<int> (regions[r].number ("hikey", 127));
+            const auto keyCenter = static_cast<int> (regions[r].number ("pitch_keycenter", 60));
+            SCOPED_TRACE (sample);
+            EXPECT_EQ (lowKey, c.regions[r][0]);
+            EXPECT_EQ (highKey, c.regions[r][1]);
+            EXPECT_EQ (keyCenter, c.regions[r][2]);
+            EXPECT_GE (keyCenter, lowKey);
+            EXPECT_LE (keyCenter, highKey);
 
-            const auto file = sfz.getParentDirectory().getChildFile (region.sample);
-            EXPECT_FALSE (juce::File::isAbsolutePath (region.sample));
+            const auto file = sfz.getParentDirectory().getChildFile (sample);
+            EXPECT_FALSE (juce::File::isAbsolutePath (sample));
             ASSERT_TRUE (file.existsAsFile());
             EXPECT_EQ (file.getParentDirectory(), sfz.getParentDirectory());
 
             if (file.hasFileExtension ("wav"))
             {
-                EXPECT_EQ (readWav (file).rootNote, region.keyCenter) << "the root note of the sampler chunk";
+                EXPECT_EQ (readWav (file).rootNote, keyCenter) << "the root note of the sampler chunk";
             }
 
-            for (int key = juce::jmax (0, region.lowKey); key <= juce::jmin (127, region.highKey); ++key)
+            for (int key = juce::jmax (0, lowKey); key <= juce::jmin (127, highKey); ++key)
                 ++covered[static_cast<size_t> (key)];
         }
 
         for (int key = 0; key < 128; ++key)
             EXPECT_EQ (covered[static_cast<size_t> (key)], 1) << "key " << key;
+    }
+}
+
+// Read back as a sampler reads it, the SFZ plays like the plug-in: every note
+// rings out to the end of its file (one-shot), a new note cuts the one
+// sounding, the same key included (one voice), and each velocity plays at the
+// level the plug-in gives it with the sound's Velocity setting.
+TEST_F (RenderTool, SfzPlaysLikeThePlugIn)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* instrument;
+        const char* preset; // the factory preset, or none for the default sound
+        float velocityAmount;
+    };
+
+    const auto presetFile = input ("Velocity Bass.xml", R"(<Brumora_Preset vel="0.6"/>)");
+
+    const Case cases[] = {
+        { { "--notes", "C1,G1" }, "Default.sfz", nullptr, 0.0f },
+        { { "--notes", "C1", "--set", "vel=1" }, "Default.sfz", nullptr, 1.0f },
+        { { "--preset", "Trap 808", "--notes", "F1,C2", "--set", "vel=0.35", "--format", "flac" }, "Trap 808.sfz", "Trap 808", 0.35f },
+        // Velocity is a playing setting: a preset file leaves it where it is.
+        { { "--preset-file", presetFile.getFullPathName(), "--notes", "A#0" }, "Velocity Bass.sfz", nullptr, 0.0f },
+        { { "--preset-file", presetFile.getFullPathName(), "--notes", "A#0", "--set", "vel=0.6" }, "Velocity Bass.sfz", nullptr, 0.6f },
+    };
+
+    constexpr double sampleRate = 48000.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        out.deleteRecursively();
+        auto arguments = c.arguments;
+        arguments.addArray ({ "--sfz", "--length", "1", "--out", out.getFullPathName() });
+        const auto run = runTool (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto sfz = out.getChildFile (c.instrument);
+        const auto regions = readSfz (sfz);
+        ASSERT_FALSE (regions.empty()) << sfz.loadFileAsString();
+
+        for (const auto& sounding : regions)
+        {
+            SCOPED_TRACE (sounding.text ("sample"));
+            EXPECT_EQ (sounding.text ("loop_mode"), "one_shot") << "a note-off leaves the note ringing";
+
+            const auto offMode = sounding.text ("off_mode", "fast");
+            EXPECT_TRUE (offMode == "fast" || (offMode == "normal" && sounding.number ("ampeg_release", 0.0) <= 0.01)) << "a cut note stops at once";
+
+            for (const auto& struck : regions)
+            {
+                const auto offBy = static_cast<int> (sounding.number ("off_by", 0.0));
+                const auto cut = (offBy != 0 && offBy == static_cast<int> (struck.number ("group", 0.0)))
+                                 || (sounding.number ("polyphony", 0.0) == 1.0 && struck.number ("polyphony", 0.0) == 1.0);
+                EXPECT_TRUE (cut) << "a note on " << struck.text ("sample") << " cuts the sounding one";
+            }
+        }
+
+        // The plug-in's level at each velocity, against the file's level as the
+        // sampler plays it at that velocity. Both are measured from 10 ms on:
+        // in the plug-in a struck note's onset click sounds during the 0.75 ms
+        // fade that ends the note before it, at that note's level (full level
+        // on a fresh processor's first note).
+        const auto& region = regions.front();
+        const auto note = static_cast<int> (region.number ("pitch_keycenter", -1.0));
+        const auto reader = SampleFile::createReader (sfz.getParentDirectory().getChildFile (region.text ("sample")));
+        ASSERT_NE (reader, nullptr);
+        juce::AudioBuffer<float> file (1, static_cast<int> (reader->lengthInSamples));
+        reader->read (&file, 0, file.getNumSamples(), 0, true, false);
+        const auto onset = static_cast<int> (0.01 * sampleRate);
+        const auto filePeak = static_cast<double> (file.getMagnitude (0, onset, file.getNumSamples() - onset));
+
+        for (const auto velocity : { 1, 40, 100, 127 })
+        {
+            SCOPED_TRACE ("velocity " + juce::String (velocity));
+            ProcessorHarness harness (sampleRate, 512);
+            harness.processor.setNonRealtime (true);
+            harness.processor.seedRandomGenerators (808);
+
+            if (c.preset != nullptr)
+            {
+                ASSERT_TRUE (PresetParameters::applyFactoryPreset (harness.processor, findFactoryPreset (c.preset)));
+            }
+
+            harness.set ("vel", c.velocityAmount);
+            auto played = harness.render (static_cast<int> (sampleRate), { { 0, true, note, velocity } });
+            played.erase (played.begin(), played.begin() + onset);
+            const auto pluginPeak = static_cast<double> (AudioMeasures::peak (played));
+
+            EXPECT_NEAR (juce::Decibels::gainToDecibels (filePeak * region.level (velocity)), juce::Decibels::gainToDecibels (pluginPeak), 0.02);
+            EXPECT_NEAR (region.level (velocity, true), region.level (velocity), 1.0e-5) << "players that read a curve instead of the tracking agree";
+        }
+    }
+}
+
+// A run into a folder keeps every note of the sound rendered there mapped, as
+// its manifest keeps them listed: notes of earlier runs whose files are still
+// there, with or without --sfz, and a note rendered again plays the new file.
+// Another sound's notes, swept values and deleted files are not mapped.
+TEST_F (RenderTool, SfzKeepsTheNotesOfEarlierRuns)
+{
+    struct Step
+    {
+        juce::StringArray arguments;
+        const char* deleteFirst = nullptr;
+    };
+
+    struct Case
+    {
+        std::vector<Step> steps;
+        const char* instrument;
+        std::vector<std::pair<int, const char*>> regions; // root note, sample
+    };
+
+    const Case cases[] = {
+        { { { { "--notes", "C1,F1", "--sfz" } }, { { "--notes", "G1", "--sfz" } } },
+          "Default.sfz",
+          { { 36, "Default - C1.wav" }, { 41, "Default - F1.wav" }, { 43, "Default - G1.wav" } } },
+        { { { { "--notes", "C1,F1" } }, { { "--notes", "G1", "--sfz" } } },
+          "Default.sfz",
+          { { 36, "Default - C1.wav" }, { 41, "Default - F1.wav" }, { 43, "Default - G1.wav" } } },
+        { { { { "--notes", "C1,F1", "--sfz" } }, { { "--notes", "G1", "--sfz" }, "Default - C1.wav" } },
+          "Default.sfz",
+          { { 41, "Default - F1.wav" }, { 43, "Default - G1.wav" } } },
+        { { { { "--preset", "Trap 808", "--notes", "C1", "--sfz" } }, { { "--notes", "F1", "--sfz" } } },
+          "Default.sfz",
+          { { 41, "Default - F1.wav" } } },
+        { { { { "--preset", "Trap 808", "--notes", "C1", "--sfz" } }, { { "--notes", "F1", "--sfz" } } },
+          "Trap 808.sfz",
+          { { 36, "Trap 808 - C1.wav" } } },
+        { { { { "--sweep", "grit=0,1" } }, { { "--midi", demoPattern.getFullPathName() } }, { { "--notes", "F1", "--sfz" } } },
+          "Default.sfz",
+          { { 41, "Default - F1.wav" } } },
+        { { { { "--notes", "C1,G1", "--format", "flac", "--sfz" } }, { { "--notes", "C1", "--sfz" } } },
+          "Default.sfz",
+          { { 36, "Default - C1.wav" }, { 43, "Default - G1.flac" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        out.deleteRecursively();
+
+        for (const auto& step : c.steps)
+        {
+            SCOPED_TRACE (step.arguments.joinIntoString (" "));
+
+            if (step.deleteFirst != nullptr)
+            {
+                ASSERT_TRUE (out.getChildFile (step.deleteFirst).deleteFile());
+            }
+
+            auto arguments = step.arguments;
+            arguments.addArray ({ "--length", "0.3", "--out", out.getFullPathName() });
+            const auto run = runTool (arguments);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+        }
+
+        const auto sfz = out.getChildFile (c.instrument);
+        SCOPED_TRACE (sfz.loadFileAsString());
+        const auto regions = readSfz (sfz);
+        ASSERT_EQ (regions.size(), c.regions.size());
+
+        for (size_t r = 0; r < regions.size(); ++r)
+        {
+            EXPECT_EQ (static_cast<int> (regions[r].number ("pitch_keycenter", -1.0)), c.regions[r].first);
+            EXPECT_EQ (regions[r].text ("sample"), c.regions[r].second);
+            EXPECT_TRUE (out.getChildFile (regions[r].text ("sample")).existsAsFile());
+        }
+    }
+}
+
+// Every factory preset's one-shot, rendered as the renderer renders it when
+// nothing else is asked for (its default key and length limit), dies away
+// before the limit: the renderer keeps each tail whole, as the bounce tile
+// does with the same limit.
+TEST (RenderLength, EveryFactoryPresetDiesAwayWithinTheLimit)
+{
+    EXPECT_GE (RenderSettings::longestOneShotSeconds, 10.0) << "at least the bounce tile's ten seconds of before";
+
+    for (const auto& preset : factoryPresets)
+    {
+        SCOPED_TRACE (preset.name);
+        juce::String error;
+        const auto options = parseRenderOptions ({ "--preset", preset.name }, error);
+        ASSERT_TRUE (options.has_value()) << error;
+        ASSERT_EQ (options->notes.size(), 1);
+        EXPECT_EQ (options->lengthSeconds, RenderSettings::longestOneShotSeconds);
+
+        const Sound sound { preset.name, findFactoryPreset (preset.name), nullptr, {} };
+        const auto audio = Renderer (*options).renderNote (sound, options->notes[0]);
+        const auto rate = options->sampleRate;
+        const auto length = audio.getNumSamples();
+        EXPECT_LT (length, static_cast<int> (options->lengthSeconds * rate)) << "cut at the limit";
+
+        // The last 50 ms before the closing 5 ms fade.
+        const auto fade = static_cast<int> (0.005 * rate), stretch = static_cast<int> (0.05 * rate);
+        ASSERT_GT (length, fade + stretch);
+        EXPECT_LT (juce::Decibels::gainToDecibels (audio.getMagnitude (0, length - fade - stretch, stretch), -200.0f), -60.0f) << "ends ringing";
     }
 }
 

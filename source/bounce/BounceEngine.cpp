@@ -111,7 +111,7 @@ void BounceEngine::run()
 
     RenderSettings settings;
     settings.sampleRate = request.sampleRate;
-    settings.lengthSeconds = lengthLimitSeconds;
+    settings.lengthSeconds = RenderSettings::longestOneShotSeconds; // the renderer's own limit
 
     const Renderer renderer (settings, [this] (double share)
                              {

@@ -36,9 +36,6 @@ public:
         failed
     };
 
-    // Every bounce ends at this length if its tail has not yet died away.
-    static constexpr double lengthLimitSeconds = 10.0;
-
     // Tests hold a running bounce here, between its blocks.
     static inline std::function<void()> blockSeam;
 

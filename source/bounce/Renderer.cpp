@@ -50,8 +50,15 @@ juce::AudioBuffer<float> Renderer::renderNote (const Sound& sound, int note) con
 {
     auto processor = createProcessor (sound);
     juce::MidiBuffer events;
-    events.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
+    events.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (oneShotVelocity)), 0);
     return render (*processor, events, 0, static_cast<int> (options.lengthSeconds * options.sampleRate));
+}
+
+float Renderer::plainValueOf (const Sound& sound, const juce::String& id) const
+{
+    const auto processor = createProcessor (sound);
+    const auto* parameter = processor->findParameter (id);
+    return parameter != nullptr ? PlainValue::of (*parameter) : 0.0f;
 }
 
 juce::AudioBuffer<float> Renderer::renderSequence (const Sound& sound, const juce::MidiMessageSequence& sequence) const

@@ -25,12 +25,19 @@ public:
     // after every block; returning false stops the render there.
     explicit Renderer (const RenderSettings& settingsToUse, std::function<bool (double)> keepGoing = {});
 
+    // The velocity a one-shot is struck with.
+    static constexpr int oneShotVelocity = 100;
+
     // A one-shot of a host note: it ends once it has stayed below -90 dBFS for
     // 50 ms, or at the length limit, with a 5 ms fade so it never ends in a click.
     juce::AudioBuffer<float> renderNote (const Sound& sound, int note) const;
 
     // A MIDI sequence (times in seconds), followed by a tail of at most the length limit.
     juce::AudioBuffer<float> renderSequence (const Sound& sound, const juce::MidiMessageSequence& sequence) const;
+
+    // A parameter's plain value in the sound as it is rendered (its preset and
+    // every setting applied, each within its range); 0 for an unknown id.
+    float plainValueOf (const Sound& sound, const juce::String& id) const;
 
 private:
     std::unique_ptr<BrumoraAudioProcessor> createProcessor (const Sound& sound) const;

@@ -399,7 +399,8 @@ What to play (one of; C1 when none is given):
                                                               --midi pattern.mid
   --length SECONDS     longest one-shot, or the tail after the last MIDI event;
                        a sound ends sooner once it stays below -90 dBFS for 50 ms
-                       (default 3)                            --length 2.5
+                       (default {longest}, as the bounce tile: every factory
+                       preset dies away within it)            --length 2.5
 
 Format:
   --sample-rate HZ     8000 to 384000 (default 48000)         --sample-rate 44100
@@ -411,9 +412,14 @@ Format:
                        (default 808)                          --seed 7
   --out FOLDER         where the files go (default ./out)     --out pack
   --sfz                also "<preset>.sfz", a sampler instrument of the
-                       sound's one-shots: each key plays the nearest
-                       rendered note, split half-way between them
-                       (keys are MIDI note numbers; 60 is C3) --notes C1,C2 --sfz
+                       sound's one-shots that plays like the plug-in:
+                       each key plays the nearest rendered note, split
+                       half-way between them (keys are MIDI note
+                       numbers; 60 is C3), each note rings out, a new
+                       note cuts the sounding one, and velocity acts
+                       as the sound's vel setting; the sound's notes
+                       that earlier runs left in the folder stay mapped
+                                                              --notes C1,C2 --sfz
 
 Writes "<preset> - <note>.wav" per one-shot (root note in the sampler chunk),
 "<preset> - <midi file>.wav" per pattern (" - ID VALUE" added per swept
@@ -424,5 +430,6 @@ earlier rows whose files are still there and adds its own (a file written
 again gets one row, the new one). Mistakes in the command exit with code 2.
 )")
         .replace ("{pitch controls}", pitchControls.joinIntoString (" "))
+        .replace ("{longest}", juce::String (RenderSettings::longestOneShotSeconds))
         .replace ("{categories}", wrappedCategoryNames());
 }

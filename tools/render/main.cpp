@@ -175,6 +175,42 @@ juce::String valueText (const ParameterTable::Entry& entry, double value)
     return juce::String (value);
 }
 
+// The name of a rendered file: "<preset> - <note>" (or the MIDI file's
+// name), with " - ID VALUE" added for a swept value.
+juce::String fileNameFor (const juce::String& preset, const juce::String& note, const juce::String& settingPart, SampleFile::Format format)
+{
+    return SampleFile::fileNamePart (preset) + " - " + SampleFile::fileNamePart (note) + settingPart + SampleFile::extension (format);
+}
+
+// One sound's instrument: its one-shots of this run and its Velocity setting.
+struct Instrument
+{
+    juce::String soundName;
+    std::vector<SfzFile::Sample> samples;
+    SfzFile::Velocity velocity;
+};
+
+// The one-shots of a sound that earlier runs left in the folder, from the
+// manifest's rows whose files are still there: each a plain one-shot of a
+// note, named as a run names it (so no swept value or MIDI pattern). With
+// them an instrument keeps every note of its sound rendered there.
+std::vector<SfzFile::Sample> earlierOneShots (const juce::String& soundName, const juce::Array<RenderedFile>& earlier)
+{
+    std::vector<SfzFile::Sample> samples;
+
+    for (const auto& f : earlier)
+    {
+        const auto note = parseNoteName (f.note);
+        const auto format = SampleFile::formatOf (f.file);
+
+        if (f.preset == soundName && note >= 0 && ReadoutText::note (note) == f.note && format
+            && f.file.getFileName() == fileNameFor (soundName, f.note, {}, *format))
+            samples.push_back ({ f.file, note });
+    }
+
+    return samples;
+}
+
 // One run's settings: the options themselves, or one per swept value with
 // that value added, each with the text the picture and file names carry.
 struct Setting
@@ -249,11 +285,14 @@ int run (const juce::StringArray& arguments)
     juce::Array<RenderedFile> files;
     juce::StringArray labels;
 
-    juce::Array<juce::File> instruments;
+    std::vector<Instrument> instruments;
 
     for (const auto& sound : sounds)
     {
-        std::vector<SfzFile::Sample> soundSamples;
+        Instrument instrument { sound.name, {}, {} };
+
+        if (options->sfz)
+            instrument.velocity = { Renderer (*options).plainValueOf (sound, "vel"), Renderer::oneShotVelocity };
 
         for (const auto& setting : settings)
         {
@@ -291,7 +330,7 @@ int run (const juce::StringArray& arguments)
                 }
 
                 const auto settingPart = setting.label.isEmpty() ? juce::String() : " - " + options->sweepId + " " + SampleFile::fileNamePart (setting.options.parameterValues[options->sweepId]);
-                file.file = options->outputFolder.getChildFile (SampleFile::fileNamePart (file.preset) + " - " + SampleFile::fileNamePart (file.note) + settingPart + SampleFile::extension (options->format));
+                file.file = options->outputFolder.getChildFile (fileNameFor (file.preset, file.note, settingPart, options->format));
 
                 if (! SampleFile::write (file.file, file.audio, options->sampleRate, options->format, options->bitDepth, rootNote))
                 {
@@ -299,7 +338,7 @@ int run (const juce::StringArray& arguments)
                     return writeError;
                 }
 
-                soundSamples.push_back ({ file.file, rootNote });
+                instrument.samples.push_back ({ file.file, rootNote });
                 files.add (RenderOutput::measured (std::move (file), options->sampleRate));
                 labels.add (setting.label);
                 progress.done (files.size(), files.getReference (files.size() - 1).file.getFileName());
@@ -307,17 +346,7 @@ int run (const juce::StringArray& arguments)
         }
 
         if (options->sfz)
-        {
-            const auto instrument = options->outputFolder.getChildFile (SampleFile::fileNamePart (sound.name) + ".sfz");
-
-            if (! SfzFile::write (instrument, sound.name, soundSamples))
-            {
-                std::cerr << "brumora-render: error: could not write " << instrument.getFullPathName() << std::endl;
-                return writeError;
-            }
-
-            instruments.add (instrument);
-        }
+            instruments.push_back (std::move (instrument));
     }
 
     if (options->sweepId.isNotEmpty())
@@ -337,6 +366,27 @@ int run (const juce::StringArray& arguments)
     const auto manifest = options->outputFolder.getChildFile ("manifest.csv");
     const auto overview = options->outputFolder.getChildFile ("overview.png");
     auto listed = RenderOutput::earlierFiles (manifest, files);
+
+    // Each instrument maps the notes of its sound that earlier runs rendered
+    // into the folder too, as the manifest lists them; a note rendered again
+    // plays this run's file.
+    juce::Array<juce::File> instrumentFiles;
+
+    for (const auto& instrument : instruments)
+    {
+        const auto target = options->outputFolder.getChildFile (SampleFile::fileNamePart (instrument.soundName) + ".sfz");
+        auto samples = earlierOneShots (instrument.soundName, listed);
+        samples.insert (samples.end(), instrument.samples.begin(), instrument.samples.end());
+
+        if (! SfzFile::write (target, instrument.soundName, samples, instrument.velocity))
+        {
+            std::cerr << "brumora-render: error: could not write " << target.getFullPathName() << std::endl;
+            return writeError;
+        }
+
+        instrumentFiles.add (target);
+    }
+
     listed.addArray (files);
 
     if (! RenderOutput::writeManifest (manifest, listed) || ! RenderOutput::writeOverview (overview, listed))
@@ -349,7 +399,7 @@ int run (const juce::StringArray& arguments)
     const auto kept = earlier > 0 ? " (also " + juce::String (earlier) + (earlier == 1 ? " file" : " files") + " from earlier runs)" : juce::String();
     std::cout << RenderOutput::table (files) << "\nmanifest: " << manifest.getFullPathName() << kept << "\noverview: " << overview.getFullPathName() << std::endl;
 
-    for (const auto& instrument : instruments)
+    for (const auto& instrument : instrumentFiles)
         std::cout << "instrument: " << instrument.getFullPathName() << std::endl;
 
     return 0;
