@@ -1143,6 +1143,51 @@ void expectSameSounds (const juce::NamedValueSet& actual, const juce::NamedValue
 // A project saved while B plays keeps both sounds and which one plays: a new
 // instance given what the host saved gives the same back. A project saved
 // before the compare existed opens with both slots holding its sound.
+#if JUCE_PLUGINHOST_LV2
+// The built LV2 bundle lists each choice's labels at the plain values its
+// port carries, and a host that offers the labels (and so sends the listed
+// value) sets that choice: the plug-in keeps it in its own state.
+TEST (PluginHostLv2, ChoiceLabelsSetTheirChoice)
+{
+    const auto ttl = juce::File (BRUMORA_LV2_PATH).getChildFile ("dsp.ttl").loadFileAsString();
+
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        juce::StringArray labels;
+    };
+
+    const Case cases[] = { { "Saturation", "stype", { "SoftClip", "HardClip", "Waveshape" } }, { "Pitch Curve", "pcurv", { "Linear", "Exponential" } } };
+
+    for (const auto& c : cases)
+    {
+        const auto points = ttl.fromFirstOccurrenceOf ("rdfs:label \"" + juce::String (c.name) + "\"", false, false).upToFirstOccurrenceOf (" .\n", false, false);
+
+        for (int index = 0; index < c.labels.size(); ++index)
+        {
+            const auto& label = c.labels[index];
+            SCOPED_TRACE (juce::String (c.name) + " " + label);
+            const auto point = points.fromFirstOccurrenceOf ("rdfs:label \"" + label + "\"", false, false);
+            EXPECT_EQ (point.fromFirstOccurrenceOf ("rdf:value", false, false).upToFirstOccurrenceOf (";", false, false).trim(), juce::String (index));
+
+            auto loaded = load (Format::lv2);
+            ASSERT_NE (loaded.instance, nullptr);
+            auto* choice = const_cast<juce::AudioProcessorParameter*> (findByName (loaded.instance->getParameters(), c.name));
+            ASSERT_NE (choice, nullptr);
+            choice->setValueNotifyingHost (choice->getValueForText (label));
+
+            // LV2 plug-ins take new control values while they run.
+            renderNote (*loaded.instance, 512);
+            const SavedProject project (Format::lv2, *loaded.instance);
+            const auto state = project.pluginState();
+            ASSERT_NE (state, nullptr);
+            EXPECT_EQ (state->getDoubleAttribute (c.id, -1.0), static_cast<double> (index)) << "the plug-in holds the labelled choice";
+        }
+    }
+}
+#endif
+
 TEST_P (PluginHost, ComparedSoundsSurviveTheProject)
 {
     auto first = load (GetParam());
