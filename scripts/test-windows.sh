@@ -123,6 +123,8 @@ xvfb-run -a bash -c '
         status=1
     fi
     wine "$1/tests/BrumoraHostTests.exe" --gtest_brief=1 || status=1
+    # Which folders the setup program accepts, read through Windows' own security descriptors.
+    wine "$1/tests/BrumoraFolderSafetyTests.exe" --gtest_brief=1 || status=1
     # The engine and input benchmarks: figures, never a pass or fail.
     echo "test-windows: engine cost and input refusal under Wine"
     wine "$2" --benchmark_filter="^(Engine|StateInput|PresetInput)" --benchmark_min_time=0.5 || status=1

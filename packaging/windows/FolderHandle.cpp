@@ -70,6 +70,84 @@ bool isTrustedOwner (PSID owner)
     return owner != nullptr && (IsWellKnownSid (owner, WinBuiltinAdministratorsSid) || IsWellKnownSid (owner, WinLocalSystemSid) || ownedByThisAccount (owner));
 }
 
+std::string sidText (PSID sid)
+{
+    wchar_t* text = nullptr;
+
+    if (sid == nullptr || ! ConvertSidToStringSidW (sid, &text))
+        return {};
+
+    const auto result = narrow (text);
+    LocalFree (text);
+    return result;
+}
+
+std::string thisAccountSid()
+{
+    HANDLE token = nullptr;
+
+    if (! OpenProcessToken (GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+
+    alignas (TOKEN_USER) unsigned char buffer[SECURITY_MAX_SID_SIZE + sizeof (TOKEN_USER)];
+    DWORD size = 0;
+    const auto known = GetTokenInformation (token, TokenUser, buffer, sizeof (buffer), &size) != 0;
+    CloseHandle (token);
+    return known ? sidText (reinterpret_cast<TOKEN_USER*> (buffer)->User.Sid) : std::string();
+}
+
+FolderSafety::Descriptor describeSecurity (PSECURITY_DESCRIPTOR descriptor, const std::string& thisAccount)
+{
+    FolderSafety::Descriptor result;
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    result.ownerIsAdministrator = GetSecurityDescriptorOwner (descriptor, &owner, &defaulted) && FolderSafety::isAdministrator (sidText (owner), thisAccount);
+
+    BOOL present = FALSE;
+    PACL list = nullptr;
+
+    if (! GetSecurityDescriptorDacl (descriptor, &present, &list, &defaulted) || ! present || list == nullptr)
+    {
+        result.hasList = false;
+        return result;
+    }
+
+    for (DWORD index = 0; index < list->AceCount; ++index)
+    {
+        void* ace = nullptr;
+
+        if (! GetAce (list, index, &ace))
+        {
+            result.hasList = false;
+            return result;
+        }
+
+        const auto* header = static_cast<const ACE_HEADER*> (ace);
+        FolderSafety::Entry entry;
+        entry.inheritOnly = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
+
+        // Every kind of entry has its mask right after the header.
+        entry.access = static_cast<const ACCESS_ALLOWED_ACE*> (ace)->Mask;
+
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE)
+        {
+            // Both kinds lay out their SID alike.
+            const auto* plain = static_cast<const ACCESS_ALLOWED_ACE*> (ace);
+            entry.allows = header->AceType == ACCESS_ALLOWED_ACE_TYPE;
+            entry.administrator = FolderSafety::isAdministrator (sidText (const_cast<DWORD*> (&plain->SidStart)), thisAccount);
+        }
+        else
+        {
+            entry.allows = header->AceType == ACCESS_ALLOWED_OBJECT_ACE_TYPE || header->AceType == ACCESS_ALLOWED_CALLBACK_ACE_TYPE
+                           || header->AceType == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE;
+        }
+
+        result.entries.push_back (entry);
+    }
+
+    return result;
+}
+
 bool createWithSecurity (const std::wstring& folder, const wchar_t* sddl, DWORD& error)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;

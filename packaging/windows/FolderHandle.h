@@ -4,6 +4,8 @@
 // itself (never the folder a junction or link points at), checked through that
 // handle, and the one line each helper prints for the setup program's log.
 
+#include "FolderSafety.h"
+
 #include <windows.h>
 
 #include <string>
@@ -29,6 +31,17 @@ std::wstring accountName (PSID sid);
 // or the account this program runs as (the administrator who started the
 // setup program, whose own programs may have made it).
 bool isTrustedOwner (PSID owner);
+
+// A SID in text form (S-1-5-…), empty if it cannot be written.
+std::string sidText (PSID sid);
+
+// The SID of the account this program runs as, in text form.
+std::string thisAccountSid();
+
+// A folder's owner and permission list as the decision reads them. An entry
+// of a kind other than a plain grant or denial (a conditional or object entry)
+// counts as a grant to someone who is not an administrator.
+FolderSafety::Descriptor describeSecurity (PSECURITY_DESCRIPTOR descriptor, const std::string& thisAccount);
 
 // A folder made with the security descriptor given in SDDL in one call, so
 // there is no moment at which another program could swap it for something else.
