@@ -10,6 +10,8 @@
 #include <functional>
 #include <pthread.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace juce
 {
@@ -18,9 +20,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 // Share of one core that an open window costs the message thread while notes
-// play: the wave display repainting 60 times a second and the readouts
-// following every block. An audio thread renders in real time meanwhile.
-// Needs a display (run under xvfb-run).
+// play (the wave display moving 60 times a second and the readouts following
+// every block) and over silence, where nothing on screen moves. An audio
+// thread renders in real time meanwhile. Needs a display (run under xvfb-run).
 namespace
 {
 // Without a window manager the display reports harmless errors that would
@@ -38,13 +40,15 @@ double threadCpuSeconds()
 }
 
 // An audio thread that plays blocks in real time until `playing` is false,
-// with a new host note every blocksPerNote blocks. Given blockTook, it runs
+// with a new host note every blocksPerNote blocks (0: none, only the notes
+// in firstEvents at the blocks given there). Given blockTook, it runs
 // at real-time priority where the system allows, as hosts run their audio,
 // and reports how long each block took, in microseconds.
 std::thread playInRealTime (BrumoraAudioProcessor& processor, double sampleRate, int blockSize, int blocksPerNote,
-                            const std::atomic<bool>& playing, std::function<void (double)> blockTook = {})
+                            const std::atomic<bool>& playing, std::function<void (double)> blockTook = {},
+                            std::vector<std::pair<int, juce::MidiMessage>> firstEvents = {})
 {
-    return std::thread ([&processor, &playing, sampleRate, blockSize, blocksPerNote, blockTook]
+    return std::thread ([&processor, &playing, sampleRate, blockSize, blocksPerNote, blockTook, firstEvents]
                         {
                             if (blockTook != nullptr)
                             {
@@ -61,8 +65,12 @@ std::thread playInRealTime (BrumoraAudioProcessor& processor, double sampleRate,
                             {
                                 juce::MidiBuffer midi;
 
-                                if (block % blocksPerNote == 0)
+                                if (blocksPerNote > 0 && block % blocksPerNote == 0)
                                     midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / blocksPerNote) % 12, static_cast<juce::uint8> (100)), 0);
+
+                                for (const auto& [atBlock, message] : firstEvents)
+                                    if (atBlock == block)
+                                        midi.addEvent (message, 0);
 
                                 const auto start = std::chrono::steady_clock::now();
                                 processor.processBlock (buffer, midi);
@@ -76,7 +84,17 @@ std::thread playInRealTime (BrumoraAudioProcessor& processor, double sampleRate,
                         });
 }
 
-void Editor_OpenWindowCpuShare (benchmark::State& state)
+void runMessageLoop (double milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+// The message thread's share of a core over `seconds` with the window open at
+// 100 %, after `settleSeconds` in which the window has come to what it shows.
+void measureOpenWindow (benchmark::State& state, int blocksPerNote, std::vector<std::pair<int, juce::MidiMessage>> firstEvents, double settleSeconds)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -93,14 +111,11 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
     for (auto _ : state)
     {
         std::atomic<bool> playing { true };
-        auto audioThread = playInRealTime (processor, sampleRate, blockSize, 90, playing);
+        auto audioThread = playInRealTime (processor, sampleRate, blockSize, blocksPerNote, playing, {}, firstEvents);
+        runMessageLoop (settleSeconds * 1000.0);
 
         const auto cpuStart = threadCpuSeconds();
-        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-
-        while (juce::Time::getMillisecondCounterHiRes() < end)
-            juce::dispatchNextMessageOnSystemQueue (false);
-
+        runMessageLoop (seconds * 1000.0);
         const auto cpuUsed = threadCpuSeconds() - cpuStart;
         playing = false;
         audioThread.join();
@@ -109,6 +124,25 @@ void Editor_OpenWindowCpuShare (benchmark::State& state)
     }
 
     editor.reset();
+}
+
+// While an 808 plays: a new note every 90 blocks (about a second).
+void Editor_OpenWindowCpuShare (benchmark::State& state)
+{
+    measureOpenWindow (state, 90, {}, 0.0);
+}
+
+// Over silence: the voice never struck (argument 1 = 0), or struck once,
+// released and died away before the measurement starts (= 1). The blocks
+// keep coming, as a host's transport keeps running.
+void Editor_SilentWindowCpuShare (benchmark::State& state)
+{
+    std::vector<std::pair<int, juce::MidiMessage>> events;
+
+    if (state.range (1) == 1)
+        events = { { 0, juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)) }, { 20, juce::MidiMessage::noteOff (1, 36) } };
+
+    measureOpenWindow (state, 0, events, 6.0);
 }
 
 // Plays in real time while `during` runs on this thread, then reports the
@@ -229,5 +263,6 @@ void Editor_LongestBlockWhileBouncing (benchmark::State& state)
 } // namespace
 
 BENCHMARK (Editor_OpenWindowCpuShare)->Arg (10)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (Editor_SilentWindowCpuShare)->Args ({ 10, 0 })->Args ({ 10, 1 })->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Editor_LongestBlockWhileWindowOpensAndCloses)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (Editor_LongestBlockWhileBouncing)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

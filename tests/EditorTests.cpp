@@ -307,7 +307,9 @@ TEST (Editor, OneKeyHasOneNameEverywhere)
         EXPECT_TRUE (editor->keyboardState.isNoteOn (1, c.hostNote)) << "the key lit is the key played";
 
         if (juce::MidiMessage::getMidiNoteName (c.hostNote, false, false, 3) == "C")
+        {
             EXPECT_EQ (editor->keyboardComponent->getWhiteNoteText (c.hostNote), c.name);
+        }
 
         EXPECT_EQ (editor->bounceTile.getNoteToBounce(), c.hostNote);
         BounceEngine::Request request;

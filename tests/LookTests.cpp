@@ -158,6 +158,40 @@ TEST (EnvelopeView, CornersFollowTheSettings)
             ASSERT_EQ (nothing.getPixelAt (x, y).getAlpha(), 0);
 }
 
+// Over silence the display draws nothing once its flat line is on screen;
+// the first loud block makes its frames draw again, and so does a level that
+// is still falling.
+TEST (Scope, FramesDrawOnlyWhileTheWaveMoves)
+{
+    ScopeComponent scope;
+    scope.setSize (1160, 130);
+    juce::Image picture (juce::Image::RGB, 1160, 130, false);
+    const auto paintOnce = [&]
+    {
+        juce::Graphics g (picture);
+        scope.paint (g);
+    };
+
+    EXPECT_TRUE (scope.isMoving()) << "the flat line is not drawn yet";
+    paintOnce();
+    EXPECT_FALSE (scope.isMoving()) << "silent, with its flat line drawn";
+
+    const std::vector<float> loud (512, 0.8f);
+    scope.pushSamples (loud.data(), 512);
+    EXPECT_TRUE (scope.isMoving()) << "a new note wakes it in the same frame";
+    paintOnce();
+
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    scope.advanceFrame (now + 0.5);
+    EXPECT_GT (scope.getLevel(), 0.0f);
+    EXPECT_TRUE (scope.isMoving()) << "falling to rest";
+
+    scope.advanceFrame (now + 10.0);
+    EXPECT_EQ (scope.getLevel(), 0.0f);
+    paintOnce();
+    EXPECT_FALSE (scope.isMoving()) << "at rest again";
+}
+
 TEST (Scope, LevelFollowsTheBlocks)
 {
     ScopeComponent scope;

@@ -168,10 +168,10 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
         windowIcon = std::make_unique<WindowIcon> (*this);
 
     audioProcessor.addChangeListener (this);
-    scopeComponent.onFrame = [this]
-    {
-        readPublishedValues();
-    };
+    frames = std::make_unique<DisplayFrames> (*this, [this]
+                                              {
+                                                  showFrame();
+                                              });
 
     if (constructionSeam != nullptr)
         constructionSeam();
@@ -185,6 +185,7 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
 {
     // Blocks stop publishing for this window; keys still held down on its
     // keyboard are let go, so none stays held in the voice.
+    frames.reset();
     audioProcessor.detachEditor (*this);
     keyboardState.removeListener (this);
 
@@ -195,7 +196,6 @@ BrumoraAudioProcessorEditor::~BrumoraAudioProcessorEditor()
     keyboardComponent.reset();
 
     audioProcessor.removeChangeListener (this);
-    scopeComponent.onFrame = nullptr;
     tooltipWindow.reset();
     stopTimer();
 
@@ -634,6 +634,12 @@ void BrumoraAudioProcessorEditor::readPublishedValues()
     setRmsDisplay (readouts.levelDb);
     setCentsDisplay (readouts.cents);
     setPolarityDisplay (readouts.positive);
+}
+
+void BrumoraAudioProcessorEditor::showFrame()
+{
+    readPublishedValues();
+    scopeComponent.advanceFrame (juce::Time::getMillisecondCounterHiRes() * 0.001);
 }
 
 // A restored project: the controls follow, and so does the preset name.

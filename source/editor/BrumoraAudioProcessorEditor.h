@@ -2,6 +2,7 @@
 
 #include "AudioOutputNote.h"
 #include "BounceTile.h"
+#include "DisplayFrames.h"
 #include "SoundStepRecorder.h"
 #include "SoundToolBar.h"
 #include "WindowContent.h"
@@ -66,7 +67,7 @@ public:
     void showAtScale (int percent);
 
     // Takes what the blocks published since the last frame: the samples for
-    // the wave display and the latest readouts. Run by the display's timer.
+    // the wave display and the latest readouts. Run at every frame.
     void readPublishedValues();
 
     // The readouts of the latest block.
@@ -171,6 +172,9 @@ public:
     EnvelopeVisualizerComponent envelopeView;
 
 private:
+    // What the blocks published, then the wave display's frame.
+    void showFrame();
+
     void timerCallback() override;
     void layOutControls();
     void addSizeMenu();
@@ -199,6 +203,8 @@ private:
     bool testRunning = false;
     PresetBrowser presetBrowser;
     juce::String shownPresetName;
+    juce::String markedName { "\n" }; // the name and mark the preset label shows (none yet)
+    bool shownMark = false;
 
     // Keys clicked here and not yet let go, released when the window closes;
     // true while host notes are being shown, which the keyboard must not play.
@@ -206,6 +212,7 @@ private:
     bool showingHostNotes = false;
     const juce::Array<int> sizeChoices { 75, 100, 125, 150, 200 };
     std::vector<float> publishedSamples = std::vector<float> (4096);
+    std::unique_ptr<DisplayFrames> frames; // made last, gone first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumoraAudioProcessorEditor)
 };

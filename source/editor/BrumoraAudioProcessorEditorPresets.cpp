@@ -230,9 +230,17 @@ void BrumoraAudioProcessorEditor::showRestoredSound()
 }
 
 // The shown name carries a mark while the sound differs from that preset.
+// Checked every frame, so the text is made only when the mark or the name changes.
 void BrumoraAudioProcessorEditor::showModifiedMark()
 {
-    const auto text = shownPresetName.isNotEmpty() && audioProcessor.soundDiffersFromNamedPreset() ? shownPresetName + " *" : shownPresetName;
+    const auto marked = shownPresetName.isNotEmpty() && audioProcessor.soundDiffersFromNamedPreset();
+
+    if (marked == shownMark && shownPresetName == markedName)
+        return;
+
+    shownMark = marked;
+    markedName = shownPresetName;
+    const auto text = marked ? shownPresetName + " *" : shownPresetName;
 
     if (currentPresetLabel.getText() != text)
         currentPresetLabel.setText (text, juce::dontSendNotification);

@@ -5,13 +5,23 @@ namespace
 constexpr float margin = 10.0f;
 }
 
+// Repaints only when the picture changes: the window sets the values again
+// whenever the controls follow their parameters.
 void EnvelopeVisualizerComponent::setADSR (float attack, float decay, float sustain, float release)
 {
-    attackSeconds = attack > 0.001f ? attack : 0.001f;
-    decaySeconds = decay > 0.001f ? decay : 0.001f;
-    sustainLevel = juce::jlimit (0.0f, 1.0f, sustain);
+    const auto newAttack = attack > 0.001f ? attack : 0.001f;
+    const auto newDecay = decay > 0.001f ? decay : 0.001f;
+    const auto newSustain = juce::jlimit (0.0f, 1.0f, sustain);
+    const auto newRelease = juce::jmax (release, 0.001f);
+
+    if (newAttack == attackSeconds && newDecay == decaySeconds && newSustain == sustainLevel && newRelease == releaseSeconds)
+        return;
+
+    attackSeconds = newAttack;
+    decaySeconds = newDecay;
+    sustainLevel = newSustain;
+    releaseSeconds = newRelease;
     holdSeconds = 0.5f;
-    releaseSeconds = juce::jmax (release, 0.001f);
     totalSeconds = attackSeconds + decaySeconds + 0.5f + releaseSeconds;
     repaint();
 }

@@ -29,7 +29,7 @@ private:
     float sustainLevel = 0.7f;
     float releaseSeconds = 0.3f;
     float holdSeconds = 0.5f;
-    float totalSeconds = 1.51f;
+    float totalSeconds = 1.01f; // attack, decay, hold and release
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeVisualizerComponent)
 };

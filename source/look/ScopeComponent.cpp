@@ -23,7 +23,6 @@ constexpr float curveWidth = 1.5f;
 ScopeComponent::ScopeComponent()
 {
     setOpaque (true);
-    startTimer (16);
 }
 
 void ScopeComponent::setBackdrop (const juce::Image& image)
@@ -45,22 +44,22 @@ void ScopeComponent::resized()
     setScopeSize (getWidth());
 }
 
-void ScopeComponent::timerCallback()
+bool ScopeComponent::isMoving() const noexcept
 {
-    if (onFrame != nullptr)
-        onFrame();
+    return ! (level.load() < flatLevel && drewFlatLine);
+}
 
-    settle (clockSeconds());
+void ScopeComponent::advanceFrame (double nowSeconds)
+{
+    settle (nowSeconds);
 
     // Silent, the wave is a still, flat line: once drawn it needs no new
     // frames. Otherwise only the rows the wave and its glows reach, now or in
     // the last frame, are drawn again.
-    const auto currentLevel = level.load();
-
-    if (currentLevel < flatLevel && drewFlatLine)
+    if (! isMoving())
         return;
 
-    const auto band = waveBand (currentLevel);
+    const auto band = waveBand (level.load());
     repaint (band.getUnion (lastBand));
     lastBand = band;
 }

@@ -10,8 +10,10 @@
 // The wave display. It does not plot samples: it draws a stylised moving wave
 // under a raised-cosine window whose height, density and speed follow one
 // smoothed level of the output, fed with every processed block.
-class ScopeComponent : public juce::Component,
-                       private juce::Timer
+//
+// It has no clock of its own: its owner calls advanceFrame at every frame of
+// the window, and the display repaints only while its wave moves.
+class ScopeComponent : public juce::Component
 {
 public:
     ScopeComponent();
@@ -26,15 +28,19 @@ public:
     // in seconds.
     void settle (double nowSeconds);
 
+    // One frame: settles the level and repaints the rows the wave reaches,
+    // now or in the last frame. Once the level has fallen to rest and the
+    // flat line is on screen, it repaints nothing.
+    void advanceFrame (double nowSeconds);
+
+    // Whether the next frames would draw anything.
+    bool isMoving() const noexcept;
+
     void setScopeSize (int width);
 
     // The artwork behind the display (at any multiple of its size), drawn by
     // the display itself so that its frames never repaint the window behind it.
     void setBackdrop (const juce::Image& image);
-
-    // Runs at the start of every frame, before the wave is drawn: where the
-    // window feeds in what was played since the last frame.
-    std::function<void()> onFrame;
 
     float getLevel() const noexcept { return level.load(); }
     int getScopeSize() const noexcept { return scopeSize; }
@@ -49,8 +55,6 @@ public:
     void drawFrame (juce::Graphics& g, float currentLevel, float phase);
 
 private:
-    void timerCallback() override;
-
     // The rows the wave and its glows can reach at this level.
     juce::Rectangle<int> waveBand (float currentLevel) const;
 
