@@ -7,7 +7,13 @@
 # over the installed version without the renderer, the Windows host test
 # playing and opening the VST3 from its installed place, a silent uninstall
 # that keeps a saved preset; then a custom program folder: another user's
-# refused, and an upgrade that must not run an uninstaller planted in it.
+# refused, and an upgrade that must not run an uninstaller planted in it; a
+# nested custom folder made from nothing, upgraded and uninstalled; custom
+# paths refused with what they hold kept (an existing foreign folder, a path
+# through a symbolic link or through a folder every user may rename); an
+# existing empty folder used and kept on uninstall. Wine cannot make a
+# junction (its mklink /J fails), so only symbolic links are tried; its links
+# show as reparse points, as junctions do on Windows.
 #   WINDOWS_BUILD_DIR          the Windows build (default build-windows)
 #   INSTALLER_DIR              where the setup program is (default: the build)
 #   BRUMORA_SIGN_CERT          set when the build was signed: the uninstaller
@@ -253,6 +259,53 @@ xvfb-run -a bash -c '
         || fail "the host test failed with the VST3 the upgrade installed"
     uninstall
     [ ! -e "$drive_c/planted-program-ran.txt" ] || fail "the uninstall ran the planted program"
+
+    echo "test-installer: a nested custom folder whose folders do not exist: install, upgrade, uninstall"
+    use_program_folder "C:\\Custom\\Apps\\Brumora"
+    run_silently "$installer" "/D=$program_win"
+    check_installed
+    grep -q "Brumora: created: owned by Administrators" "$setup_log" \
+        || fail "Setup.log does not say $program_win was created protected: $(cat "$setup_log")"
+    run_silently "$installer"
+    check_installed
+    grep -q "Brumora: kept and protected" "$setup_log" || fail "Setup.log does not say $program_win was kept: $(cat "$setup_log")"
+    uninstall
+    [ ! -e "$drive_c/Custom" ] || fail "the uninstall left the folders the setup program made above $program_win"
+
+    # Each refused with exit code 2, nothing installed, what was there kept.
+    refused_path() {
+        local path=$1 kept=$2 before
+        before=$(describe "$kept")
+        if wine "$installer" /S "/D=$path"; then
+            fail "the setup program installed into $path"
+        fi
+        wineserver -w
+        [ ! -e "$vst3" ] || fail "the setup program installed the plug-in after refusing $path"
+        [ "$(describe "$kept")" = "$before" ] || fail "refusing $path changed what was there"
+    }
+    echo "test-installer: an existing folder holding files of its own is refused"
+    mkdir "$drive_c/Foreign"
+    echo "theirs" >"$drive_c/Foreign/Setup.log"
+    refused_path "C:\\Foreign" "$drive_c/Foreign"
+    echo "test-installer: a path through a symbolic link is refused"
+    mkdir "$drive_c/LinkTarget"
+    ln -s "$drive_c/LinkTarget" "$drive_c/Linked"
+    refused_path "C:\\Linked\\Brumora" "$drive_c/LinkTarget"
+    echo "test-installer: a path through a folder every user may rename is refused"
+    mkdir -m 777 "$drive_c/Open"
+    refused_path "C:\\Open\\Brumora" "$drive_c/Open"
+
+    echo "test-installer: an existing empty folder is used, and kept with its permissions on uninstall"
+    mkdir "$drive_c/Empty"
+    use_program_folder "C:\\Empty"
+    run_silently "$installer" "/D=$program_win"
+    check_installed
+    grep -q "Empty: protected (its permissions are given back on uninstall)" "$setup_log" \
+        || fail "Setup.log does not say C:\\Empty was protected for the time being: $(cat "$setup_log")"
+    [ -n "$(reg_value ProgramFolderListBefore)" ] || fail "the uninstall entry does not keep C:\\Empty'"'"'s permissions"
+    run_silently "$program_win\\Uninstall.exe"
+    [ -d "$program_dir" ] && [ -z "$(ls -A "$program_dir")" ] || fail "the uninstall did not leave C:\\Empty empty in place"
+    [ ! -e "$vst3" ] || fail "the VST3 bundle is still installed"
     wineserver -k || true
 ' test-installer "$installer" "$build_dir" "$version" "$planted"
 echo "test-installer: passed"

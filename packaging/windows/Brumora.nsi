@@ -11,7 +11,8 @@
 ;   VST3_DIR            the Brumora.vst3 bundle folder
 ;   STANDALONE          the Standalone Brumora.exe
 ;   RENDERER            brumora-render.exe
-;   PROGRAM_FOLDER_TOOL brumora-program-folder.exe, which protects the program's folder
+;   PROGRAM_FOLDER_TOOL brumora-program-folder.exe, which checks every folder of the
+;                       program folder's path, makes what is missing and protects it
 ;   PRESET_FOLDER_TOOL  brumora-preset-folder.exe, which makes the preset folder
 ;   OUTFILE             the installer to write
 ;   SIGN_COMMAND        (only with a certificate) signs the file named after it
@@ -94,6 +95,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, GPL-3.0"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${ROOT}/LICENSE"
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckProgramFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_SHOWREADME
@@ -108,6 +110,15 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, GPL-3.0"
 Var previous
 ; Setup.log in the program's folder, open while the sections run.
 Var log
+; " --consent" once the user agreed on the folder page to install into an
+; existing folder that holds files of its own.
+Var consent
+; The helper copy holding the program folder's path open while files are written.
+Var holder
+; The installed version's folder's permissions from before its install, to give back.
+Var listBefore
+; How many folders above the program folder the installed version made.
+Var parentsMade
 
 !macro LOG text
     DetailPrint "${text}"
@@ -141,6 +152,38 @@ Function TrimLineEnds
     ${Loop}
 FunctionEnd
 
+; " --ours" when the chosen folder is the installed version's.
+Function OursFlag
+    StrCpy $1 ""
+    ${If} $previous != ""
+    ${AndIf} $previous == $INSTDIR
+        StrCpy $1 " --ours"
+    ${EndIf}
+FunctionEnd
+
+; The folder page: a folder whose path a user who is not an administrator
+; could change is refused here, and an existing folder holding files of its
+; own is used only if the user agrees. Nothing is changed yet.
+Function CheckProgramFolder
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\brumora-program-folder.exe" "${PROGRAM_FOLDER_TOOL}"
+    StrCpy $consent ""
+    Call OursFlag
+    nsExec::ExecToStack '"$PLUGINSDIR\brumora-program-folder.exe" check "$INSTDIR"$1'
+    Pop $2
+    Pop $0
+    Call TrimLineEnds
+    ${If} $2 == 3
+        MessageBox MB_ICONQUESTION|MB_YESNO|MB_DEFBUTTON2 "$0$\r$\n$\r$\nInstall Brumora into it anyway? Its permissions are then changed so that only administrators can change what it holds, and given back when Brumora is uninstalled. Files in it named like Brumora's (Uninstall.exe, Setup.log) are replaced, and removed on uninstall." IDYES consented
+        Abort
+        consented:
+        StrCpy $consent " --consent"
+    ${ElseIf} $2 != 0
+        MessageBox MB_ICONSTOP|MB_OK "$0"
+        Abort
+    ${EndIf}
+FunctionEnd
+
 ; The setup program runs as administrator: the manual opens through the
 ; desktop's own Explorer, so the browser runs as the signed-in user.
 Function OpenManual
@@ -150,26 +193,45 @@ FunctionEnd
 Section "Brumora plug-in and program" SecMain
     SectionIn RO
 
-    ; The program's folder first, protected as Program Files is: a folder
-    ; chosen elsewhere (C:\Brumora) would otherwise let every user replace
-    ; what it holds. A helper creates it so in one step, or checks the folder
-    ; already there through a handle and protects it; it refuses a link, a
-    ; file or another user's folder, and then nothing is installed.
+    ; The program's folder first. Every folder of its path, from the drive's
+    ; root down, is checked through handles by a helper: one that a user who
+    ; is not an administrator may rename, delete, re-permit or take over, a
+    ; junction or link, or an existing folder holding files of its own (unless
+    ; it is the installed version's, or the user agreed on the folder page)
+    ; refuses the path, and nothing is installed. What is missing it makes
+    ; through its parent's handle, protected as Program Files is; an existing
+    ; program folder it protects, keeping its earlier permissions for the
+    ; uninstaller to give back. A copy of it keeps every folder of the path
+    ; open, so that none can be renamed or deleted, until the files below are
+    ; written (released in -Register).
     InitPluginsDir
     File "/oname=$PLUGINSDIR\brumora-program-folder.exe" "${PROGRAM_FOLDER_TOOL}"
-    ${GetParent} "$INSTDIR" $0
-    CreateDirectory "$0"
-    nsExec::ExecToStack '"$PLUGINSDIR\brumora-program-folder.exe" "$INSTDIR"'
+    Call OursFlag
+    System::Call 'kernel32::GetCurrentProcessId() i .r3'
+    nsExec::ExecToStack '"$PLUGINSDIR\brumora-program-folder.exe" prepare "$INSTDIR" $3 "$PLUGINSDIR\program-folder.txt"$1$consent'
     Pop $2
     Pop $0
     Call TrimLineEnds
-    Delete "$PLUGINSDIR\brumora-program-folder.exe"
     ${If} $2 != 0
         DetailPrint "$0"
         MessageBox MB_ICONSTOP|MB_OK "$0$\r$\n$\r$\nBrumora was not installed." /SD IDOK
         SetErrorLevel 2
         Abort
     ${EndIf}
+    StrCpy $5 $0
+    ; The holder's handle, the folders made above the program folder, and the
+    ; program folder's earlier permissions (empty when there were none to keep).
+    FileOpen $4 "$PLUGINSDIR\program-folder.txt" r
+    FileRead $4 $0
+    Call TrimLineEnds
+    StrCpy $holder $0
+    FileRead $4 $0
+    Call TrimLineEnds
+    StrCpy $6 $0
+    FileRead $4 $0
+    Call TrimLineEnds
+    StrCpy $7 $0
+    FileClose $4
 
     ; An earlier version's files go by name, so nothing it installed and this
     ; version no longer has stays behind; its uninstaller is never run (a
@@ -179,14 +241,22 @@ Section "Brumora plug-in and program" SecMain
         DetailPrint "Removing the installed version from $previous"
         !insertmacro REMOVE_PROGRAM_FILES "$previous"
         ${If} $previous != $INSTDIR
-            RMDir "$previous"
+            Call GiveBackOrRemove
         ${EndIf}
         DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ${EndIf}
+    ; In place, the installed version's record stays; elsewhere the new one's counts.
+    ${If} $previous != $INSTDIR
+        StrCpy $listBefore $7
+        StrCpy $parentsMade $6
+    ${EndIf}
+    ; Files left from before under Brumora's names go, so that every file
+    ; written below takes the protected folder's permissions.
+    !insertmacro REMOVE_PROGRAM_FILES "$INSTDIR"
 
     FileOpen $log "$INSTDIR\Setup.log" w
     !insertmacro LOG "${PRODUCT} ${VERSION} setup"
-    !insertmacro LOG "Program folder $0"
+    !insertmacro LOG "Program folder $5"
 
     ; The VST3 bundle, whole, replacing any copy installed by hand.
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
@@ -242,9 +312,24 @@ Section "-Register"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${If} $listBefore != ""
+        WriteRegStr HKLM "${UNINSTALL_KEY}" "ProgramFolderListBefore" $listBefore
+    ${EndIf}
+    ${If} $parentsMade > 0
+        WriteRegDWORD HKLM "${UNINSTALL_KEY}" "ProgramFolderParentsMade" $parentsMade
+    ${EndIf}
     !insertmacro LOG "Listed under Add/Remove Programs"
     FileClose $log
     StrCpy $log ""
+
+    ; Everything is written: the program folder's path is let go.
+    ${If} $holder != ""
+        System::Call 'kernel32::TerminateProcess(p $holder, i 0)'
+        System::Call 'kernel32::WaitForSingleObject(p $holder, i 10000)'
+        System::Call 'kernel32::CloseHandle(p $holder)'
+        StrCpy $holder ""
+    ${EndIf}
+    Delete "$PLUGINSDIR\brumora-program-folder.exe"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
@@ -256,6 +341,8 @@ Function .onInit
     SetRegView 64
     SetShellVarContext all
     ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $listBefore HKLM "${UNINSTALL_KEY}" "ProgramFolderListBefore"
+    ReadRegDWORD $parentsMade HKLM "${UNINSTALL_KEY}" "ProgramFolderParentsMade"
 
     ${GetParameters} $0
     ClearErrors
@@ -268,6 +355,39 @@ FunctionEnd
 Function un.onInit
     SetRegView 64
     SetShellVarContext all
+    ReadRegStr $listBefore HKLM "${UNINSTALL_KEY}" "ProgramFolderListBefore"
+    ReadRegDWORD $parentsMade HKLM "${UNINSTALL_KEY}" "ProgramFolderParentsMade"
+FunctionEnd
+
+; The installed version's folder ($previous in the setup program, $INSTDIR in
+; the uninstaller), its files already gone: a folder that existed before gets
+; its earlier permissions back and stays; one the setup program made goes if
+; empty, with the empty folders it made above it.
+!macro GIVE_BACK_OR_REMOVE folder
+    ${If} $listBefore != ""
+        InitPluginsDir
+        File "/oname=$PLUGINSDIR\brumora-program-folder.exe" "${PROGRAM_FOLDER_TOOL}"
+        nsExec::ExecToStack '"$PLUGINSDIR\brumora-program-folder.exe" restore "${folder}" "$listBefore"'
+        Pop $2
+        Pop $0
+        DetailPrint "$0"
+        Delete "$PLUGINSDIR\brumora-program-folder.exe"
+    ${Else}
+        StrCpy $0 "${folder}"
+        RMDir "$0"
+        ${For} $1 1 $parentsMade
+            ${GetParent} "$0" $0
+            RMDir "$0"
+        ${Next}
+    ${EndIf}
+!macroend
+
+Function GiveBackOrRemove
+    !insertmacro GIVE_BACK_OR_REMOVE "$previous"
+FunctionEnd
+
+Function un.GiveBackOrRemove
+    !insertmacro GIVE_BACK_OR_REMOVE "$previous"
 FunctionEnd
 
 ; Removes exactly what the installer put there. The preset folder goes only if
@@ -275,7 +395,8 @@ FunctionEnd
 Section "Uninstall"
     RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
     !insertmacro REMOVE_PROGRAM_FILES "$INSTDIR"
-    RMDir "$INSTDIR"
+    StrCpy $previous "$INSTDIR"
+    Call un.GiveBackOrRemove
     RMDir "$APPDATA\${PRESET_FOLDER_NAME}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
