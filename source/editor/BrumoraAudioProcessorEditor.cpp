@@ -57,7 +57,9 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     setOpaque (true);
 
     versionCaption.setText ("Version:", juce::dontSendNotification);
-    versionText.setText ("Brumora", juce::dontSendNotification);
+    // The footer's "Version:" names the build a producer runs, as the host's
+    // plug-in list and the installers do.
+    versionText.setText (JucePlugin_VersionString, juce::dontSendNotification);
 
     for (auto* label : { &versionCaption, &versionText })
     {
@@ -516,7 +518,7 @@ void BrumoraAudioProcessorEditor::addTestArea()
 
     // A small hint under the test buttons, drawn at its own small size rather
     // than the window's fixed label height.
-    testCaption.setText ("808 hit in C5 scale", juce::dontSendNotification);
+    testCaption.setText ("808 hit on the last key, C1 at first", juce::dontSendNotification);
     testCaption.setFont (customLookAndFeel.displayFont (10.0f));
     testCaption.setJustificationType (juce::Justification::centred);
     testCaption.setColour (juce::Label::textColourId, titleGrey);
