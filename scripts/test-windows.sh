@@ -123,7 +123,7 @@ xvfb-run -a bash -c '
         status=1
     fi
     wine "$1/tests/BrumoraHostTests.exe" --gtest_brief=1 || status=1
-    # Which folders the setup program accepts, read through Windows' own security descriptors.
+    # Which folders the setup program accepts, read through the security descriptors of Windows itself.
     wine "$1/tests/BrumoraFolderSafetyTests.exe" --gtest_brief=1 || status=1
     # The engine and input benchmarks: figures, never a pass or fail.
     echo "test-windows: engine cost and input refusal under Wine"
