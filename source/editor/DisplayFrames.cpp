@@ -32,16 +32,26 @@ void DisplayFrames::componentParentHierarchyChanged (juce::Component&)
     followPeer();
 }
 
+// A 60 Hz timer calls back until the display's first refresh arrives: off
+// any display, and on a system whose display reports no refreshes (some
+// compatibility layers), it stays the window's clock, so what the window
+// shows never freezes.
 void DisplayFrames::followPeer()
 {
-    if (window.getPeer() != nullptr)
-        stopTimer();
-    else if (! isTimerRunning())
+    refreshSeen = false;
+
+    if (! isTimerRunning())
         startTimerHz (offScreenFramesPerSecond);
 }
 
 void DisplayFrames::refreshed()
 {
+    if (! refreshSeen)
+    {
+        refreshSeen = true;
+        stopTimer();
+    }
+
     const auto now = juce::Time::getMillisecondCounterHiRes();
 
     if (now - lastFrameMilliseconds < shortestFrameMilliseconds)

@@ -5,8 +5,9 @@
 // The window's frame clock: calls back at each refresh of the display the
 // window is on, at most about 60 times a second, inside the display's own
 // refresh (so an idle window wakes nothing of its own, and what a frame
-// changes is painted in the same refresh). While the window is on no
-// display, a 60 Hz timer calls back instead, so what it shows stays current.
+// changes is painted in the same refresh). Until the display's first
+// refresh (on no display, or one that reports none), a 60 Hz timer calls
+// back instead, so what it shows stays current.
 class DisplayFrames : private juce::ComponentListener,
                       private juce::Timer
 {
@@ -24,6 +25,7 @@ private:
     std::function<void()> frame;
     juce::VBlankAttachment refreshes;
     double lastFrameMilliseconds = 0.0;
+    bool refreshSeen = false;
 
     JUCE_DECLARE_NON_COPYABLE (DisplayFrames)
 };
