@@ -28,7 +28,7 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 configure_and_build build-asan "address,undefined" \
-    "BrumoraTests BrumoraAllocationTests BrumoraRenderToolTests FuzzProjectState FuzzPresetFile FuzzMidi" \
+    "BrumoraTests BrumoraAllocationTests BrumoraRenderToolTests BrumoraFolderSafetyTests FuzzProjectState FuzzPresetFile FuzzMidi" \
     -DBRUMORA_FUZZ=ON
 
 echo "test-sanitizers: whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
