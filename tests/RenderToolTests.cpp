@@ -40,6 +40,13 @@ Run runTool (const juce::StringArray& arguments)
     return { static_cast<int> (process.getExitCode()), output };
 }
 
+// Renders into out with one-shots of the given length, as a user would.
+Run renderInto (const juce::File& out, juce::StringArray arguments, const juce::String& seconds)
+{
+    arguments.addArray ({ "--length", seconds, "--out", out.getFullPathName() });
+    return runTool (arguments);
+}
+
 struct WavFacts
 {
     double sampleRate = 0.0;
@@ -584,8 +591,8 @@ TEST_F (RenderTool, SfzRegionsCoverTheKeyboardOnce)
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
         out.deleteRecursively();
         auto arguments = c.arguments;
-        arguments.addArray ({ "--sfz", "--length", "0.3", "--out", out.getFullPathName() });
-        const auto run = runTool (arguments);
+        arguments.add ("--sfz");
+        const auto run = renderInto (out, arguments, "0.3");
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         const auto sfz = out.getChildFile (c.instrument);
@@ -657,8 +664,8 @@ TEST_F (RenderTool, SfzPlaysLikeThePlugIn)
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
         out.deleteRecursively();
         auto arguments = c.arguments;
-        arguments.addArray ({ "--sfz", "--length", "1", "--out", out.getFullPathName() });
-        const auto run = runTool (arguments);
+        arguments.add ("--sfz");
+        const auto run = renderInto (out, arguments, "1");
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         const auto sfz = out.getChildFile (c.instrument);
@@ -775,9 +782,7 @@ TEST_F (RenderTool, SfzKeepsTheNotesOfEarlierRuns)
                 ASSERT_TRUE (out.getChildFile (step.deleteFirst).deleteFile());
             }
 
-            auto arguments = step.arguments;
-            arguments.addArray ({ "--length", "0.3", "--out", out.getFullPathName() });
-            const auto run = runTool (arguments);
+            const auto run = renderInto (out, step.arguments, "0.3");
             ASSERT_EQ (run.exitCode, 0) << run.output;
         }
 
