@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the artwork tool in build-artwork/ and draws the plug-in window's
+# Builds the artwork tool in the build folder (build/, or $BUILD_DIR) and draws the plug-in window's
 # background into assets/images/brumora_background.png (and at twice the size
 # into brumora_background_2x.png), Brumora's icon into assets/icons/
 # (brumora-<size>.png from 16 to 256 px, brumora.ico) and the setup program's
 # pictures into packaging/windows/ (wizard.bmp, header.bmp). Pass --preview to
-# also write build-artwork/background_preview.png with stand-ins for the
+# also write background_preview.png in the build folder with stand-ins for the
 # controls. With --check it writes nothing into the tree and fails when a
 # committed file differs from what the tool draws now.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build-artwork
+build_dir=${BUILD_DIR:-build}
 preview=""
 check=false
 
@@ -54,26 +54,21 @@ for tool in cmake ninja; do
     fi
 done
 
-if [[ -f "$build_dir/build.ninja" ]]; then
-    echo "make-artwork: $build_dir already configured"
-else
-    launcher=()
-    if command -v ccache >/dev/null; then
-        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
-
+# The tool links the framework modules of the plug-in's build: a configured
+# build folder is used as it is, otherwise one is configured.
+if [[ ! -f "$build_dir/build.ninja" ]]; then
     echo "make-artwork: configuring $build_dir"
-    cmake -S tools/artwork -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 
 echo "make-artwork: building BrumoraArtwork"
-cmake --build "$build_dir" --target BrumoraArtwork --parallel "$(nproc)" >"$build_dir/build.log" 2>&1 || {
-    cat "$build_dir/build.log" >&2
+cmake --build "$build_dir" --target BrumoraArtwork --parallel "$(nproc)" >"$build_dir/artwork-build.log" 2>&1 || {
+    cat "$build_dir/artwork-build.log" >&2
     echo "make-artwork: build failed" >&2
     exit 1
 }
 
-tool="$build_dir/BrumoraArtwork_artefacts/Release/BrumoraArtwork"
+tool="$build_dir/BrumoraArtwork"
 if [[ ! -x "$tool" ]]; then
     echo "make-artwork: BrumoraArtwork was not found in $build_dir" >&2
     exit 1

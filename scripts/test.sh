@@ -19,7 +19,7 @@ BUILD_DIR="$build_dir" bash scripts/make-manual-pictures.sh --check
 
 echo "test: the HTML manual matches docs/manual.md, the icon and the setup program's pictures what the artwork tool draws"
 bash scripts/make-manual-html.sh --check
-bash scripts/make-artwork.sh --check
+BUILD_DIR="$build_dir" bash scripts/make-artwork.sh --check
 
 # Signed as a publisher signs a release, with a throwaway certificate: the
 # tests under Wine then check every signature and run the signed binaries.
