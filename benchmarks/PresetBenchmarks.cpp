@@ -25,7 +25,7 @@ void Preset_HoverPreview (benchmark::State& state)
 
     for (auto _ : state)
     {
-        editor.presetPreviewLookAndFeel->drawPopupMenuItem (g, entry, false, true, true, false, false, factoryPresets[row].name,
+        editor.presets.presetPreviewLookAndFeel->drawPopupMenuItem (g, entry, false, true, true, false, false, factoryPresets[row].name,
                                                             {}, nullptr, nullptr);
         row = (row + 1) % factoryPresets.size();
         benchmark::DoNotOptimize (processor.testNoteRequested.load());

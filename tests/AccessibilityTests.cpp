@@ -60,10 +60,10 @@ TEST (Accessibility, EveryControlHasATitleAndADescription)
         }
     }
 
-    EXPECT_EQ (editor->pitchAmountKnob.slider.getTitle(), "Pitch amount");
+    EXPECT_EQ (editor->pitch.pitchAmount.slider.getTitle(), "Pitch amount");
 
     // The readouts are values a screen reader can read but not change.
-    for (auto* readout : { &editor->frequencyValue, &editor->noteValue, &editor->rmsValue, &editor->centsValue, &editor->polarityValue })
+    for (auto* readout : { &editor->readouts.frequencyValue, &editor->readouts.noteValue, &editor->readouts.rmsValue, &editor->readouts.centsValue, &editor->readouts.polarityValue })
     {
         SCOPED_TRACE (readout->getTitle().toStdString());
         EXPECT_TRUE (readout->getTitle().isNotEmpty());
@@ -107,7 +107,7 @@ TEST (Accessibility, ArrowKeysMoveTheBarAndTheHostLearnsOfIt)
     HostSide host;
     harness.processor.addListener (&host);
 
-    auto& slider = editor->pitchAmountKnob.slider;
+    auto& slider = editor->pitch.pitchAmount.slider;
     const auto index = harness.processor.pitchAmountParam->getParameterIndex();
 
     struct Case
@@ -137,9 +137,9 @@ TEST (Accessibility, ArrowKeysMoveTheBarAndTheHostLearnsOfIt)
     harness.processor.removeListener (&host);
 
     // Enter presses a button.
-    EXPECT_TRUE (static_cast<juce::Component&> (editor->testButton).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (static_cast<juce::Component&> (editor->test.testButton).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     TestSupport::runPostedCalls();
-    EXPECT_TRUE (editor->isTestRunning());
+    EXPECT_TRUE (editor->test.isTestRunning());
 }
 
 // Pictures for a developer to look at: a tooltip, and the focus outline.
@@ -153,7 +153,7 @@ TEST (Accessibility, TooltipAndFocusOutlinePictures)
     TestSupport::showOnScreen (*editor);
     TestSupport::runMessageLoopFor (200);
 
-    auto& slider = editor->slideKnob.slider;
+    auto& slider = editor->pitch.slide.slider;
     slider.grabKeyboardFocus();
     TestSupport::runMessageLoopFor (200);
     EXPECT_TRUE (slider.hasKeyboardFocus (false));

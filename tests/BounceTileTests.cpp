@@ -429,11 +429,11 @@ TEST (BounceTile, BouncesTheLastPlayedKeyNotAnAudition)
 
     const auto hover = [] (BrumoraAudioProcessorEditor& editor)
     {
-        highlight (*editor.presetPreviewLookAndFeel, "Trap 808");
+        highlight (*editor.presets.presetPreviewLookAndFeel, "Trap 808");
     };
     const auto choose = [] (BrumoraAudioProcessorEditor& editor)
     {
-        editor.factoryPresetBox.setSelectedId (6, juce::sendNotificationSync);
+        editor.presets.factoryPresetBox.setSelectedId (6, juce::sendNotificationSync);
     };
     const auto restart = [] (BrumoraAudioProcessorEditor& editor)
     {
@@ -474,9 +474,9 @@ TEST (BounceTile, BouncesTheLastPlayedKeyNotAnAudition)
     // Keys played after an audition move the tile: an on-screen key (numbered
     // as the host's), then a host note; the menu names each key so.
     TileInWindow window;
-    highlight (*window.editor->presetPreviewLookAndFeel, "Trap 808");
+    highlight (*window.editor->presets.presetPreviewLookAndFeel, "Trap 808");
     window.harness.render (4096);
-    window.editor->keyboardState.noteOn (1, 50, 1.0f);
+    window.editor->keyboard.state.noteOn (1, 50, 1.0f);
     window.harness.render (4096);
     EXPECT_EQ (window.tile.getNoteToBounce(), 50) << "D2, the on-screen key";
     window.harness.render (4096, { { 0, true, 24 } });

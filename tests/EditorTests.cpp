@@ -44,21 +44,21 @@ TEST (Editor, OpensShowingTheParameterValues)
     EXPECT_EQ (editor->getHeight(), 730);
     EXPECT_TRUE (editor->isResizable());
 
-    EXPECT_DOUBLE_EQ (editor->subKnob.slider.getValue(), 2.5);
-    EXPECT_DOUBLE_EQ (editor->crushKnob.slider.getValue(), 0.75);
-    EXPECT_EQ (editor->pitchCurveChoice.box.getSelectedId(), 2);
-    EXPECT_EQ (editor->saturationChoice.box.getSelectedId(), 3);
-    EXPECT_TRUE (editor->speedActiveButton.getToggleState());
-    EXPECT_TRUE (editor->speedKnob.slider.isEnabled());
+    EXPECT_DOUBLE_EQ (editor->basic.sub.slider.getValue(), 2.5);
+    EXPECT_DOUBLE_EQ (editor->destructor.crush.slider.getValue(), 0.75);
+    EXPECT_EQ (editor->pitch.pitchCurve.box.getSelectedId(), 2);
+    EXPECT_EQ (editor->pitch.saturation.box.getSelectedId(), 3);
+    EXPECT_TRUE (editor->basic.speedActiveButton.getToggleState());
+    EXPECT_TRUE (editor->basic.speed.slider.isEnabled());
 
     EnvelopeVisualizerComponent expected;
     expected.setSize (270, 160);
     expected.setADSR (0.3f, 0.25f, 0.5f, 0.3f);
-    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().attackX, expected.getCorners().attackX);
-    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().sustainY, expected.getCorners().sustainY);
+    EXPECT_FLOAT_EQ (editor->envelope.view.getCorners().attackX, expected.getCorners().attackX);
+    EXPECT_FLOAT_EQ (editor->envelope.view.getCorners().sustainY, expected.getCorners().sustainY);
 
     // Choosing in a box drives the parameter.
-    editor->saturationChoice.box.setSelectedId (2, juce::sendNotificationSync);
+    editor->pitch.saturation.box.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (harness.processor.saturationTypeParam->getIndex(), 1);
 }
 
@@ -67,32 +67,32 @@ TEST (Editor, SpeedSliderFollowsItsSwitch)
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
 
-    EXPECT_FALSE (editor->speedKnob.slider.isEnabled());
-    EXPECT_NEAR (editor->speedKnob.caption.getAlpha(), 0.5f, 0.01f);
+    EXPECT_FALSE (editor->basic.speed.slider.isEnabled());
+    EXPECT_NEAR (editor->basic.speed.caption.getAlpha(), 0.5f, 0.01f);
 
-    editor->speedActiveButton.setToggleState (true, juce::sendNotificationSync);
-    editor->speedActiveButton.onClick();
+    editor->basic.speedActiveButton.setToggleState (true, juce::sendNotificationSync);
+    editor->basic.speedActiveButton.onClick();
     EXPECT_TRUE (*harness.processor.speedActiveParam);
-    EXPECT_TRUE (editor->speedKnob.slider.isEnabled());
-    EXPECT_FLOAT_EQ (editor->speedKnob.caption.getAlpha(), 1.0f);
+    EXPECT_TRUE (editor->basic.speed.slider.isEnabled());
+    EXPECT_FLOAT_EQ (editor->basic.speed.caption.getAlpha(), 1.0f);
 }
 
 TEST (Editor, EnvelopePictureFollowsOnlyTheEnvelopeSliders)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    const auto before = editor->envelopeView.getCorners();
+    const auto before = editor->envelope.view.getCorners();
 
-    editor->subKnob.slider.setValue (3.0, juce::sendNotificationSync);
-    editor->crushKnob.slider.setValue (0.5, juce::sendNotificationSync);
-    EXPECT_EQ (editor->envelopeView.getCorners().attackX, before.attackX);
+    editor->basic.sub.slider.setValue (3.0, juce::sendNotificationSync);
+    editor->destructor.crush.slider.setValue (0.5, juce::sendNotificationSync);
+    EXPECT_EQ (editor->envelope.view.getCorners().attackX, before.attackX);
 
-    editor->attackKnob.slider.setValue (0.4, juce::sendNotificationSync);
-    EXPECT_GT (editor->envelopeView.getCorners().attackX, before.attackX);
+    editor->envelope.attack.slider.setValue (0.4, juce::sendNotificationSync);
+    EXPECT_GT (editor->envelope.view.getCorners().attackX, before.attackX);
 
     // Automation reaches the picture through the slider.
     harness.set ("sust", 0.0f);
-    EXPECT_FLOAT_EQ (editor->envelopeView.getCorners().sustainY, 150.0f);
+    EXPECT_FLOAT_EQ (editor->envelope.view.getCorners().sustainY, 150.0f);
 }
 
 TEST (Editor, ReadoutTexts)
@@ -144,22 +144,22 @@ TEST (Editor, ReadoutsShowThePlayedNote)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    EXPECT_EQ (editor->frequencyValue.getText(), "00.0");
-    EXPECT_EQ (editor->noteValue.getText(), "---");
+    EXPECT_EQ (editor->readouts.frequencyValue.getText(), "00.0");
+    EXPECT_EQ (editor->readouts.noteValue.getText(), "---");
 
     harness.render (2048, { { 0, true, 36 } });
     editor->readPublishedValues(); // what the display's timer does every frame
 
-    EXPECT_EQ (editor->frequencyValue.getText(), "32.7");
-    EXPECT_EQ (editor->noteValue.getText(), "C1") << "the host's name for its note 36";
-    EXPECT_EQ (editor->centsValue.getText(), "- 3600.0 c");
-    EXPECT_GT (editor->rmsValue.getText().getFloatValue(), -40.0f);
-    EXPECT_GT (editor->scopeComponent.getLevel(), 0.0f);
+    EXPECT_EQ (editor->readouts.frequencyValue.getText(), "32.7");
+    EXPECT_EQ (editor->readouts.noteValue.getText(), "C1") << "the host's name for its note 36";
+    EXPECT_EQ (editor->readouts.centsValue.getText(), "- 3600.0 c");
+    EXPECT_GT (editor->readouts.rmsValue.getText().getFloatValue(), -40.0f);
+    EXPECT_GT (editor->readouts.scope.getLevel(), 0.0f);
 
     // The readouts show the latest block, and a closed window gets nothing.
     harness.render (512, { { 0, true, 48 } });
     editor->readPublishedValues();
-    EXPECT_EQ (editor->noteValue.getText(), "C2");
+    EXPECT_EQ (editor->readouts.noteValue.getText(), "C2");
     editor.reset();
     EXPECT_FALSE (harness.processor.getEditorBridge().isAttached());
 }
@@ -169,20 +169,20 @@ TEST (Editor, TestButtonStartsAndStopsTheRepeatingNote)
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
 
-    editor->testButton.onClick();
-    EXPECT_TRUE (editor->isTestRunning());
-    EXPECT_TRUE (editor->animatedBar.isRunning());
-    EXPECT_EQ (editor->testButton.getButtonText(), "IN PROCESS");
-    EXPECT_EQ (editor->testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff00a8ff));
+    editor->test.testButton.onClick();
+    EXPECT_TRUE (editor->test.isTestRunning());
+    EXPECT_TRUE (editor->test.animatedBar.isRunning());
+    EXPECT_EQ (editor->test.testButton.getButtonText(), "IN PROCESS");
+    EXPECT_EQ (editor->test.testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff00a8ff));
 
-    editor->testButton.onClick();
-    EXPECT_TRUE (editor->isTestRunning());
+    editor->test.testButton.onClick();
+    EXPECT_TRUE (editor->test.isTestRunning());
 
-    editor->abortButton.onClick();
-    EXPECT_FALSE (editor->isTestRunning());
-    EXPECT_FALSE (editor->animatedBar.isRunning());
-    EXPECT_EQ (editor->testButton.getButtonText(), "TEST 808");
-    EXPECT_EQ (editor->testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff6b6b6b));
+    editor->test.abortButton.onClick();
+    EXPECT_FALSE (editor->test.isTestRunning());
+    EXPECT_FALSE (editor->test.animatedBar.isRunning());
+    EXPECT_EQ (editor->test.testButton.getButtonText(), "TEST 808");
+    EXPECT_EQ (editor->test.testButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff6b6b6b));
 }
 
 namespace
@@ -212,7 +212,7 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     harness.processor.seedRandomGenerators (2);
     auto editor = openEditor (harness.processor);
 
-    editor->keyboardState.noteOn (1, 36, 0.5f);
+    editor->keyboard.state.noteOn (1, 36, 0.5f);
     const auto soft = harness.render (4800);
     EXPECT_EQ (countStrikes (soft), 1);
     EXPECT_EQ (harness.processor.lastNoteNumber, 60);
@@ -223,7 +223,7 @@ TEST (Editor, OnScreenKeysPlayLikeHostNotes)
     const auto loud = full.render (4800, { { 0, true, 36, 127 } });
     EXPECT_NEAR (rms (soft, 48000.0, 0.01, 0.1) / rms (loud, 48000.0, 0.01, 0.1), 64.0 / 127.0, 0.01) << "velocity 64 of 127";
 
-    editor->keyboardState.noteOn (1, 43, 1.0f);
+    editor->keyboard.state.noteOn (1, 43, 1.0f);
     const auto slid = harness.render (9600);
     EXPECT_EQ (std::count (slid.begin(), slid.end(), 0.0f), 0) << "a legato key does not strike";
     EXPECT_NEAR (frequency (slid, 48000.0, 0.1, 0.2), VoiceEngine::noteFrequency (67), 0.5);
@@ -242,18 +242,18 @@ TEST (Editor, TuningWindowsShowAndSetTheTuning)
     harness.set ("fine", -25.0f);
     auto editor = openEditor (harness.processor);
 
-    EXPECT_EQ (editor->transposeKnob.slider.getTextFromValue (editor->transposeKnob.slider.getValue()), "+7 st");
-    EXPECT_EQ (editor->fineTuneKnob.slider.getTextFromValue (editor->fineTuneKnob.slider.getValue()), "-25 ct");
-    EXPECT_EQ (editor->transposeKnob.slider.getTitle(), "Transpose");
+    EXPECT_EQ (editor->tuning.transpose.slider.getTextFromValue (editor->tuning.transpose.slider.getValue()), "+7 st");
+    EXPECT_EQ (editor->tuning.fineTune.slider.getTextFromValue (editor->tuning.fineTune.slider.getValue()), "-25 ct");
+    EXPECT_EQ (editor->tuning.transpose.slider.getTitle(), "Transpose");
 
-    editor->fineTuneKnob.slider.setValue (10.0, juce::sendNotificationSync);
+    editor->tuning.fineTune.slider.setValue (10.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (harness.processor.fineTuneParam->get(), 10.0f);
-    editor->transposeKnob.slider.setValue (editor->transposeKnob.slider.getValueFromText ("-12 st"), juce::sendNotificationSync);
+    editor->tuning.transpose.slider.setValue (editor->tuning.transpose.slider.getValueFromText ("-12 st"), juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (harness.processor.transposeParam->get(), -12.0f);
 
     harness.render (4800, { { 0, true, 48 } });
     TestSupport::runMessageLoopFor (100);
-    EXPECT_EQ (editor->frequencyValue.getText(), juce::String (65.406 * std::pow (2.0, -11.9 / 12.0), 1));
+    EXPECT_EQ (editor->readouts.frequencyValue.getText(), juce::String (65.406 * std::pow (2.0, -11.9 / 12.0), 1));
 }
 
 // The host's notes light the keys of the same numbers (the keys that play
@@ -263,20 +263,20 @@ TEST (Editor, KeyboardShowsTheHostsNotes)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->keyboardState.noteOn (1, 50, 1.0f);
+    editor->keyboard.state.noteOn (1, 50, 1.0f);
 
     harness.render (512, { { 10, true, 40 }, { 20, true, 43 }, { 300, false, 43 } });
     TestSupport::runMessageLoopFor (100);
-    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 40));
-    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 43));
+    EXPECT_TRUE (editor->keyboard.state.isNoteOn (1, 40));
+    EXPECT_FALSE (editor->keyboard.state.isNoteOn (1, 43));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer panic;
     panic.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     harness.processor.processBlock (buffer, panic);
     TestSupport::runMessageLoopFor (100);
-    EXPECT_FALSE (editor->keyboardState.isNoteOn (1, 40));
-    EXPECT_TRUE (editor->keyboardState.isNoteOn (1, 50));
+    EXPECT_FALSE (editor->keyboard.state.isNoteOn (1, 40));
+    EXPECT_TRUE (editor->keyboard.state.isNoteOn (1, 50));
 }
 
 // One name for one key: after a host note the Note readout, the lit key's
@@ -302,13 +302,13 @@ TEST (Editor, OneKeyHasOneNameEverywhere)
         editor->readPublishedValues();
         TestSupport::runMessageLoopFor (50);
 
-        EXPECT_EQ (editor->noteValue.getText(), c.name);
+        EXPECT_EQ (editor->readouts.noteValue.getText(), c.name);
         EXPECT_EQ (ReadoutText::note (c.hostNote), c.name);
-        EXPECT_TRUE (editor->keyboardState.isNoteOn (1, c.hostNote)) << "the key lit is the key played";
+        EXPECT_TRUE (editor->keyboard.state.isNoteOn (1, c.hostNote)) << "the key lit is the key played";
 
         if (juce::MidiMessage::getMidiNoteName (c.hostNote, false, false, 3) == "C")
         {
-            EXPECT_EQ (editor->keyboardComponent->getWhiteNoteText (c.hostNote), c.name);
+            EXPECT_EQ (editor->keyboard.keys.getWhiteNoteText (c.hostNote), c.name);
         }
 
         EXPECT_EQ (editor->bounceTile.getNoteToBounce(), c.hostNote);
@@ -358,7 +358,7 @@ TEST (Editor, ProjectStateFollowsTheWindow)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->showPresetName ("Night Drive");
+    editor->presets.showPresetName ("Night Drive");
 
     juce::MemoryBlock block;
     harness.processor.getStateInformation (block);
@@ -368,16 +368,16 @@ TEST (Editor, ProjectStateFollowsTheWindow)
 
     const auto restored = stateBlock (R"(<BrumoraState sub="3" presetName="Sub Quake"/>)");
     harness.processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Night Drive") << "not changed synchronously";
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Night Drive") << "not changed synchronously";
     runPostedCalls();
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Sub Quake");
-    EXPECT_DOUBLE_EQ (editor->subKnob.slider.getValue(), 3.0);
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Sub Quake");
+    EXPECT_DOUBLE_EQ (editor->basic.sub.slider.getValue(), 3.0);
 
     // A nameless state keeps the label.
     const auto nameless = stateBlock (R"(<BrumoraState/>)");
     harness.processor.setStateInformation (nameless.getData(), static_cast<int> (nameless.getSize()));
     runPostedCalls();
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Sub Quake");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Sub Quake");
 
     harness.processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
     editor.reset();
@@ -388,7 +388,7 @@ TEST (Editor, ProjectStateFollowsTheWindow)
     EXPECT_FALSE (juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()))->hasAttribute ("presetName"));
 
     // A reopened window shows the restored name.
-    EXPECT_EQ (openEditor (harness.processor)->currentPresetLabel.getText(), "Sub Quake");
+    EXPECT_EQ (openEditor (harness.processor)->presets.currentPresetLabel.getText(), "Sub Quake");
 }
 
 // The whole window rendered in-process, for a developer to look at: the
@@ -403,7 +403,7 @@ TEST (Editor, RendersTheWholeWindow)
     editor->updateControlsFromParameters();
     harness.render (4800, { { 0, true, 36 } });
     editor->readPublishedValues();
-    editor->testButton.onClick();
+    editor->test.testButton.onClick();
     ASSERT_EQ (editor->soundToolBar.slotButton.getButtonText(), "B");
     ASSERT_TRUE (editor->soundToolBar.undoButton.isEnabled()) << "the switch is a step to take back";
 
@@ -425,7 +425,7 @@ TEST (Editor, WaveDisplayRestsWhenNoSoundComes)
 {
     const auto scopeArea = [] (BrumoraAudioProcessorEditor& editor)
     {
-        return editor.scopeComponent.createComponentSnapshot (editor.scopeComponent.getLocalBounds());
+        return editor.readouts.scope.createComponentSnapshot (editor.readouts.scope.getLocalBounds());
     };
 
     const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
@@ -467,15 +467,15 @@ TEST (Editor, WaveDisplayRestsWhenNoSoundComes)
 
         harness.render (9600, { { 0, true, 36 } });
         editor->readPublishedValues();
-        ASSERT_GT (editor->scopeComponent.getLevel(), 0.1f);
+        ASSERT_GT (editor->readouts.scope.getLevel(), 0.1f);
         EXPECT_FALSE (samePixels (scopeArea (*editor), atRest)) << "a sounding note swings the wave";
 
         c.afterTheNote (harness);
 
-        for (int waited = 0; waited < 4000 && editor->scopeComponent.getLevel() > 0.0f; waited += 50)
+        for (int waited = 0; waited < 4000 && editor->readouts.scope.getLevel() > 0.0f; waited += 50)
             TestSupport::runMessageLoopFor (50);
 
-        EXPECT_EQ (editor->scopeComponent.getLevel(), 0.0f);
+        EXPECT_EQ (editor->readouts.scope.getLevel(), 0.0f);
         const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
         TestSupport::savePicture (picture, juce::String ("wave-at-rest-") + c.name);
         EXPECT_TRUE (samePixels (scopeArea (*editor), atRest));
@@ -495,15 +495,15 @@ TEST (Editor, WaveDisplayRestsWhenNoSoundComes)
     }
 
     editor->readPublishedValues();
-    EXPECT_EQ (editor->scopeComponent.getLevel(), 0.0f);
-    EXPECT_EQ (editor->rmsValue.getText(), "-120.0");
-    EXPECT_EQ (editor->noteValue.getText(), "C1") << "the voice keeps time";
+    EXPECT_EQ (editor->readouts.scope.getLevel(), 0.0f);
+    EXPECT_EQ (editor->readouts.rmsValue.getText(), "-120.0");
+    EXPECT_EQ (editor->readouts.noteValue.getText(), "C1") << "the voice keeps time";
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "wave-bypassed");
     EXPECT_TRUE (samePixels (scopeArea (*editor), atRest));
 
     harness.render (512);
     editor->readPublishedValues();
-    EXPECT_GT (editor->scopeComponent.getLevel(), 0.1f) << "switched back, the note is heard and seen again";
+    EXPECT_GT (editor->readouts.scope.getLevel(), 0.1f) << "switched back, the note is heard and seen again";
 }
 
 // The window scales as one picture from 75 % to 200 %: every control keeps
@@ -522,7 +522,7 @@ TEST (Editor, ScalesAsOnePicture)
     for (const auto percent : { 75, 125, 150, 200 })
     {
         SCOPED_TRACE (percent);
-        editor->sizeBox.setSelectedId (percent, juce::sendNotificationSync);
+        editor->footer.sizeBox.setSelectedId (percent, juce::sendNotificationSync);
         EXPECT_EQ (editor->getWidth(), 12 * percent);
         EXPECT_EQ (editor->getHeight(), 730 * percent / 100);
         EXPECT_EQ (harness.processor.windowScale.load(), percent);
@@ -543,7 +543,7 @@ TEST (Editor, ScalesAsOnePicture)
         }
     }
 
-    editor->sizeBox.setSelectedId (75, juce::sendNotificationSync);
+    editor->footer.sizeBox.setSelectedId (75, juce::sendNotificationSync);
     TestSupport::savePicture (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-75");
 
     // The corner and the host keep the aspect ratio and the limits.
@@ -552,7 +552,7 @@ TEST (Editor, ScalesAsOnePicture)
     EXPECT_NEAR (static_cast<double> (editor->getWidth()) / editor->getHeight(), 1200.0 / 730.0, 0.01);
 
     // The project keeps the size; a project from before opens at 100 %.
-    editor->sizeBox.setSelectedId (150, juce::sendNotificationSync);
+    editor->footer.sizeBox.setSelectedId (150, juce::sendNotificationSync);
     juce::MemoryBlock state;
     harness.processor.getStateInformation (state);
     editor.reset();

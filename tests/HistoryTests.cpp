@@ -55,7 +55,7 @@ Heard heard (Editor& editor)
 {
     auto& processor = editor.audioProcessor;
     editor.readPublishedValues();
-    Heard h { {}, {}, processor.getSoundSlots().getActive(), processor.getCurrentPresetName(), editor.currentPresetLabel.getText(), editor.subKnob.slider.getValue() };
+    Heard h { {}, {}, processor.getSoundSlots().getActive(), processor.getCurrentPresetName(), editor.presets.currentPresetLabel.getText(), editor.basic.sub.slider.getValue() };
     const auto other = processor.getSoundSlots().getOther();
 
     for (size_t i = 0; i < ParameterTable::entries.size(); ++i)
@@ -106,9 +106,9 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
     auto editor = openEditor (processor);
 
     harness.set ("crush", 0.45f);
-    editor->presetNameEditor.setText ("Mine");
-    ASSERT_TRUE (editor->saveUserPreset());
-    editor->showPresetName ("Mine");
+    editor->presets.presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
+    editor->presets.showPresetName ("Mine");
     TestSupport::runMessageLoopFor (120);
     harness.set ("crush", 0.0f);
     harness.set ("slide", 0.3f);
@@ -117,7 +117,7 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
     // set to (0.2 is not a whole number of 0.01 steps in float): once moved,
     // nothing puts them back to the last bit. Starting from a preset, every
     // sound comes back exactly.
-    editor->applyFactoryPreset (0);
+    editor->presets.applyFactoryPreset (0);
 
     struct Step
     {
@@ -128,42 +128,42 @@ TEST (SoundHistory, UndoAndRedoWalkThroughEveryKindOfStep)
     const Step steps[] = {
         { "a drag", [] (Editor& e)
           {
-              drag (e.subKnob.slider, { 2.5, 2.61, 2.7 });
+              drag (e.basic.sub.slider, { 2.5, 2.61, 2.7 });
           } },
         { "a choice", [] (Editor& e)
           {
-              choose (e.pitchCurveChoice.box, 3 - e.pitchCurveChoice.box.getSelectedId());
+              choose (e.pitch.pitchCurve.box, 3 - e.pitch.pitchCurve.box.getSelectedId());
           } },
         { "the speed switch", [] (Editor& e)
           {
-              click (e.speedActiveButton);
+              click (e.basic.speedActiveButton);
           } },
         { "presets heard in the open list, then one chosen", [] (Editor& e)
           {
-              highlight (*e.presetPreviewLookAndFeel, "Trap 808");
-              highlight (*e.presetPreviewLookAndFeel, "Mine");
-              choose (e.factoryPresetBox, 5);
+              highlight (*e.presets.presetPreviewLookAndFeel, "Trap 808");
+              highlight (*e.presets.presetPreviewLookAndFeel, "Mine");
+              choose (e.presets.factoryPresetBox, 5);
           } },
         { "a drag after a preset load", [] (Editor& e)
           {
-              drag (e.gritKnob.slider, { 0.5 });
+              drag (e.basic.grit.slider, { 0.5 });
           } },
         { "a bar moved by three quick taps of a key", [] (Editor& e)
           {
               for (int tap = 0; tap < 3; ++tap)
-                  e.decayKnob.slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+                  e.envelope.decay.slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
           } },
         { "a double-click reset", [] (Editor& e)
           {
-              drag (e.gritKnob.slider, { e.gritKnob.slider.getDoubleClickReturnValue() });
+              drag (e.basic.grit.slider, { e.basic.grit.slider.getDoubleClickReturnValue() });
           } },
         { "a saved preset chosen", [] (Editor& e)
           {
-              choose (e.userPresetBox, 2);
+              choose (e.presets.userPresetBox, 2);
           } },
         { "the next arrow", [] (Editor& e)
           {
-              click (e.nextPresetButton);
+              click (e.presets.nextPresetButton);
           } },
         { "an A/B switch", [] (Editor& e)
           {
@@ -340,15 +340,15 @@ TEST (SoundHistory, PlayingSettingsAutomationAndHostProgramsAreNotSteps)
     auto& processor = harness.processor;
     auto editor = openEditor (processor);
 
-    drag (editor->slideKnob.slider, { 0.4 });
-    drag (editor->fineTuneKnob.slider, { 12.0 });
+    drag (editor->pitch.slide.slider, { 0.4 });
+    drag (editor->tuning.fineTune.slider, { 12.0 });
     harness.set ("dark", 0.7f);
     processor.setCurrentProgram (3);
     editor->readPublishedValues();
     EXPECT_FALSE (processor.canUndoSoundStep());
 
     const auto before = heard (*editor);
-    drag (editor->subKnob.slider, { 3.0 });
+    drag (editor->basic.sub.slider, { 3.0 });
     harness.set ("punch", 0.9f); // automation after the step
     harness.set ("tune", 5.0f);
     editor->undoSoundStep();
@@ -367,8 +367,8 @@ TEST (SoundHistory, OutlivesTheWindowAndARestoredProjectStartsAnew)
     ProcessorHarness harness;
     auto& processor = harness.processor;
     auto editor = openEditor (processor);
-    drag (editor->gainKnob.slider, { 2.0 });
-    choose (editor->factoryPresetBox, 3);
+    drag (editor->basic.gain.slider, { 2.0 });
+    choose (editor->presets.factoryPresetBox, 3);
     editor.reset();
 
     // The tool bar's buttons show what there is to undo and redo.
@@ -380,7 +380,7 @@ TEST (SoundHistory, OutlivesTheWindowAndARestoredProjectStartsAnew)
     click (tools.undoButton);
     EXPECT_EQ (processor.getCurrentPresetName(), "");
     EXPECT_FLOAT_EQ (processor.gainParam->get(), 2.0f);
-    EXPECT_DOUBLE_EQ (editor->gainKnob.slider.getValue(), 2.0);
+    EXPECT_DOUBLE_EQ (editor->basic.gain.slider.getValue(), 2.0);
     editor->readPublishedValues();
     EXPECT_TRUE (tools.undoButton.isEnabled());
     EXPECT_TRUE (tools.redoButton.isEnabled());
@@ -414,7 +414,7 @@ TEST (SoundHistory, KeysUndoAndRedoWhileAControlHasFocus)
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
 
-    drag (editor->subKnob.slider, { 3.0 });
+    drag (editor->basic.sub.slider, { 3.0 });
 
     struct Case
     {
@@ -425,10 +425,10 @@ TEST (SoundHistory, KeysUndoAndRedoWhileAControlHasFocus)
     };
 
     const Case cases[] = {
-        { "undo on a bar", &editor->subKnob.slider, undoKey, 1.0f },
-        { "redo on a box", &editor->pitchCurveChoice.box, redoKey, 3.0f },
-        { "undo on a button", &editor->testButton, undoKey, 1.0f },
-        { "redo with Y on the keyboard", editor->keyboardComponent.get(), otherRedoKey, 3.0f },
+        { "undo on a bar", &editor->basic.sub.slider, undoKey, 1.0f },
+        { "redo on a box", &editor->pitch.pitchCurve.box, redoKey, 3.0f },
+        { "undo on a button", &editor->test.testButton, undoKey, 1.0f },
+        { "redo with Y on the keyboard", &editor->keyboard.keys, otherRedoKey, 3.0f },
     };
 
     for (const auto& c : cases)
@@ -440,7 +440,7 @@ TEST (SoundHistory, KeysUndoAndRedoWhileAControlHasFocus)
         EXPECT_FLOAT_EQ (processor.subParam->get(), c.sub);
     }
 
-    auto& name = editor->presetNameEditor;
+    auto& name = editor->presets.presetNameEditor;
     name.grabKeyboardFocus();
     ASSERT_TRUE (name.hasKeyboardFocus (false));
     peer->handleKeyPress (juce::KeyPress ('a', {}, 'a'));

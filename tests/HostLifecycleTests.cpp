@@ -79,8 +79,8 @@ TEST (HostLifecycle, OfflineRenderIgnoresTheWindow)
         if (withWindow)
         {
             editor.reset (dynamic_cast<BrumoraAudioProcessorEditor*> (harness.processor.createEditorIfNeeded()));
-            editor->startTest();
-            editor->factoryPresetBox.setSelectedId (3, juce::sendNotificationSync);
+            editor->test.startTest();
+            editor->presets.factoryPresetBox.setSelectedId (3, juce::sendNotificationSync);
         }
         else
         {

@@ -225,7 +225,9 @@ TEST (Pitch, TestButtonAndOnScreenKeysSoundAsHostKeys)
         EXPECT_NEAR (heard / c.expectedHz, 1.0, 0.002) << heard << " Hz";
 
         if (c.key >= 0)
+        {
             EXPECT_NEAR (heard / played (true), 1.0, 0.001);
+        }
     }
 }
 

@@ -61,7 +61,7 @@ TEST (FactoryPresets, EveryRowLeavesLegalValues)
     for (int row = 0; row < static_cast<int> (factoryPresets.size()); ++row)
     {
         SCOPED_TRACE (factoryPresets[static_cast<size_t> (row)].name);
-        editor->applyFactoryPreset (row);
+        editor->presets.applyFactoryPreset (row);
 
         for (auto* p : harness.processor.getParameters())
             EXPECT_TRUE (isLegal (*dynamic_cast<juce::RangedAudioParameter*> (p))) << p->getName (32);
@@ -70,18 +70,18 @@ TEST (FactoryPresets, EveryRowLeavesLegalValues)
         // steps) that all arrive as 0.01; later rows store legal attacks.
         const auto attack = row < 20 ? 0.01f : factoryPresets[static_cast<size_t> (row)].attack;
         EXPECT_NEAR (harness.processor.attackParam->get(), attack, 1.0e-6f);
-        EXPECT_NEAR (static_cast<float> (editor->attackKnob.slider.getValue()), harness.processor.attackParam->get(), 1.0e-6f);
+        EXPECT_NEAR (static_cast<float> (editor->envelope.attack.slider.getValue()), harness.processor.attackParam->get(), 1.0e-6f);
         EXPECT_TRUE (*harness.processor.speedActiveParam) << "the speed switch is left alone";
         EXPECT_NEAR (harness.processor.subParam->get(), juce::jmin (4.0f, factoryPresets[static_cast<size_t> (row)].sub), 0.005f);
     }
 
-    editor->applyFactoryPreset (2);
+    editor->presets.applyFactoryPreset (2);
     EXPECT_EQ (harness.processor.saturationTypeParam->getIndex(), 1);
-    EXPECT_EQ (editor->saturationChoice.box.getSelectedId(), 2);
+    EXPECT_EQ (editor->pitch.saturation.box.getSelectedId(), 2);
 
     const auto before = parameterValues (harness.processor);
-    editor->applyFactoryPreset (static_cast<int> (factoryPresets.size()));
-    editor->applyFactoryPreset (-1);
+    editor->presets.applyFactoryPreset (static_cast<int> (factoryPresets.size()));
+    editor->presets.applyFactoryPreset (-1);
     EXPECT_EQ (parameterValues (harness.processor), before);
 }
 
@@ -112,18 +112,18 @@ TEST (UserPresets, SaveWritesTheFileAndLoadRestoresEverything)
 {
     ProcessorHarness source;
     auto editor = openEditor (source.processor);
-    editor->applyFactoryPreset (7);
+    editor->presets.applyFactoryPreset (7);
     source.set ("spdOn", 1.0f);
     editor->updateControlsFromParameters();
 
-    editor->presetNameEditor.setText ("  Night Drive  ");
-    ASSERT_TRUE (editor->saveUserPreset());
-    EXPECT_TRUE (editor->presetNameEditor.isEmpty());
+    editor->presets.presetNameEditor.setText ("  Night Drive  ");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
+    EXPECT_TRUE (editor->presets.presetNameEditor.isEmpty());
     EXPECT_EQ (source.processor.getCurrentPresetName(), "Night Drive");
 
     // Shortly afterwards the list holds the new preset, selected.
     TestSupport::runMessageLoopFor (120);
-    EXPECT_EQ (editor->userPresetBox.getText(), "Night Drive");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "Night Drive");
 
     const auto file = source.presetFolder.getFile().getChildFile ("Night Drive.xml");
     ASSERT_TRUE (file.existsAsFile());
@@ -145,14 +145,14 @@ TEST (UserPresets, SaveWritesTheFileAndLoadRestoresEverything)
     ProcessorHarness target;
     target.processor.getPresetStore().setFolder (source.presetFolder.getFile());
     auto other = openEditor (target.processor);
-    other->applyFactoryPreset (12);
-    other->loadUserPresetFile (file.getFullPathName());
+    other->presets.applyFactoryPreset (12);
+    other->presets.loadUserPresetFile (file.getFullPathName());
 
     EXPECT_EQ (parameterValues (target.processor), parameterValues (source.processor));
-    EXPECT_DOUBLE_EQ (other->decayKnob.slider.getValue(), editor->decayKnob.slider.getValue());
-    EXPECT_EQ (other->saturationChoice.box.getSelectedId(), 3);
-    EXPECT_TRUE (other->speedActiveButton.getToggleState());
-    EXPECT_TRUE (other->speedKnob.slider.isEnabled());
+    EXPECT_DOUBLE_EQ (other->envelope.decay.slider.getValue(), editor->envelope.decay.slider.getValue());
+    EXPECT_EQ (other->pitch.saturation.box.getSelectedId(), 3);
+    EXPECT_TRUE (other->basic.speedActiveButton.getToggleState());
+    EXPECT_TRUE (other->basic.speed.slider.isEnabled());
 }
 
 TEST (UserPresets, ListingFollowsTheFolder)
@@ -163,8 +163,8 @@ TEST (UserPresets, ListingFollowsTheFolder)
 
     for (const auto* name : { "Deep", "Deep" })
     {
-        editor->presetNameEditor.setText (name);
-        ASSERT_TRUE (editor->saveUserPreset());
+        editor->presets.presetNameEditor.setText (name);
+        ASSERT_TRUE (editor->presets.saveUserPreset());
     }
 
     TestSupport::runMessageLoopFor (120);
@@ -173,29 +173,29 @@ TEST (UserPresets, ListingFollowsTheFolder)
     folder.getChildFile ("notes.txt").replaceWithText ("not a preset");
     folder.getChildFile ("sub").createDirectory();
     folder.getChildFile ("sub").getChildFile ("Hidden.xml").replaceWithText ("<Brumora_Preset/>");
-    editor->refreshUserPresetList();
+    editor->presets.refreshUserPresetList();
 
     juce::StringArray listed;
 
-    for (int i = 0; i < editor->userPresetBox.getNumItems(); ++i)
-        listed.add (editor->userPresetBox.getItemText (i));
+    for (int i = 0; i < editor->presets.userPresetBox.getNumItems(); ++i)
+        listed.add (editor->presets.userPresetBox.getItemText (i));
 
     listed.sort (false);
     EXPECT_EQ (listed.joinIntoString ("|"), "---|Deep|a.b");
-    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+    EXPECT_EQ (editor->presets.userPresetBox.getSelectedId(), 1);
 
     // Delete with "---" selected does nothing; with a preset selected it goes.
-    editor->deleteSelectedUserPreset();
+    editor->presets.deleteSelectedUserPreset();
     EXPECT_TRUE (folder.getChildFile ("Deep.xml").existsAsFile());
 
-    for (int i = 0; i < editor->userPresetBox.getNumItems(); ++i)
-        if (editor->userPresetBox.getItemText (i) == "Deep")
-            editor->userPresetBox.setSelectedId (editor->userPresetBox.getItemId (i), juce::dontSendNotification);
+    for (int i = 0; i < editor->presets.userPresetBox.getNumItems(); ++i)
+        if (editor->presets.userPresetBox.getItemText (i) == "Deep")
+            editor->presets.userPresetBox.setSelectedId (editor->presets.userPresetBox.getItemId (i), juce::dontSendNotification);
 
-    editor->deleteSelectedUserPreset();
+    editor->presets.deleteSelectedUserPreset();
     EXPECT_FALSE (folder.getChildFile ("Deep.xml").exists());
-    EXPECT_TRUE (editor->currentPresetLabel.getText().isEmpty());
-    EXPECT_EQ (editor->userPresetBox.getSelectedId(), 1);
+    EXPECT_TRUE (editor->presets.currentPresetLabel.getText().isEmpty());
+    EXPECT_EQ (editor->presets.userPresetBox.getSelectedId(), 1);
 }
 
 // A typed name decides a file path: names that could leave the folder or that
@@ -215,14 +215,14 @@ TEST (UserPresets, UnsafeNamesWriteNothing)
                                      "a|b", "a\"b", "star*", "CON", "nul", "com1.bass", "LPT9", "trailing.", "tab\tname", tooLong.toRawUTF8() })
     {
         SCOPED_TRACE (name);
-        editor->presetNameEditor.setText (name);
-        EXPECT_FALSE (editor->saveUserPreset());
-        EXPECT_EQ (editor->presetNameEditor.getText(), name);
+        editor->presets.presetNameEditor.setText (name);
+        EXPECT_FALSE (editor->presets.saveUserPreset());
+        EXPECT_EQ (editor->presets.presetNameEditor.getText(), name);
         EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
-        EXPECT_TRUE (editor->presetMessage.getText().isNotEmpty()) << "the window says why";
+        EXPECT_TRUE (editor->presets.presetMessage.getText().isNotEmpty()) << "the window says why";
     }
 
-    EXPECT_TRUE (editor->presetMessage.getText().startsWith ("Name too long"));
+    EXPECT_TRUE (editor->presets.presetMessage.getText().startsWith ("Name too long"));
 
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
     EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, false).size(), filesOutsideBefore);
@@ -233,21 +233,21 @@ TEST (UserPresets, UnicodeNamesRoundTrip)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->applyFactoryPreset (3);
+    editor->presets.applyFactoryPreset (3);
     const auto saved = parameterValues (harness.processor);
 
     for (const auto* utf8 : { "B\xc3\xa4sse \xe2\x80\x93 808", "\xe4\xbd\x8e\xe9\x9f\xb3 \xd0\x91\xd0\xb0\xd1\x81", "\xf0\x9f\x94\x8a Boom" })
     {
         const auto name = juce::String::fromUTF8 (utf8);
         SCOPED_TRACE (name.toStdString());
-        editor->presetNameEditor.setText (name);
-        ASSERT_TRUE (editor->saveUserPreset());
+        editor->presets.presetNameEditor.setText (name);
+        ASSERT_TRUE (editor->presets.saveUserPreset());
         TestSupport::runMessageLoopFor (120);
         EXPECT_TRUE (harness.presetFolder.getFile().getChildFile (name + ".xml").existsAsFile());
 
-        editor->applyFactoryPreset (9);
-        editor->refreshUserPresetList();
-        ASSERT_TRUE (editor->loadUserPresetByName (name));
+        editor->presets.applyFactoryPreset (9);
+        editor->presets.refreshUserPresetList();
+        ASSERT_TRUE (editor->presets.loadUserPresetByName (name));
         EXPECT_EQ (parameterValues (harness.processor), saved);
         EXPECT_EQ (harness.processor.getCurrentPresetName(), name);
     }
@@ -283,14 +283,14 @@ TEST (UserPresets, EveryAcceptedNameLengthSaves)
             const auto fits = name.getNumBytesAsUTF8() <= static_cast<size_t> (UserPresetStore::maxNameBytes);
             SCOPED_TRACE (std::string (c.script) + ", " + std::to_string (count) + " letters");
 
-            editor->presetNameEditor.setText (name);
-            EXPECT_EQ (editor->saveUserPreset(), fits) << editor->presetMessage.getText();
+            editor->presets.presetNameEditor.setText (name);
+            EXPECT_EQ (editor->presets.saveUserPreset(), fits) << editor->presets.presetMessage.getText();
             EXPECT_EQ (folder.getChildFile (name + ".xml").existsAsFile(), fits);
             EXPECT_FALSE (harness.processor.getPresetStore().temporaryFileFor (name).exists());
 
             if (! fits)
             {
-                EXPECT_TRUE (editor->presetMessage.getText().startsWith ("Name too long")) << editor->presetMessage.getText();
+                EXPECT_TRUE (editor->presets.presetMessage.getText().startsWith ("Name too long")) << editor->presets.presetMessage.getText();
             }
         }
     }
@@ -298,9 +298,9 @@ TEST (UserPresets, EveryAcceptedNameLengthSaves)
     TestSupport::runMessageLoopFor (120); // the list's delayed selections run while the window is there
 
     // Each saved name is listed and loads.
-    editor->refreshUserPresetList();
-    EXPECT_TRUE (editor->loadUserPresetByName (juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xbd\x8e"), 66)));
-    EXPECT_TRUE (editor->loadUserPresetByName (juce::String::repeatedString ("b", UserPresetStore::maxNameBytes)));
+    editor->presets.refreshUserPresetList();
+    EXPECT_TRUE (editor->presets.loadUserPresetByName (juce::String::repeatedString (juce::String::fromUTF8 ("\xe4\xbd\x8e"), 66)));
+    EXPECT_TRUE (editor->presets.loadUserPresetByName (juce::String::repeatedString ("b", UserPresetStore::maxNameBytes)));
 }
 
 // Windows opens no path of 260 characters or more: a preset folder moved that
@@ -383,8 +383,8 @@ TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)
 
     // A folder of the system's that refuses new files even to the superuser.
     harness.processor.getPresetStore().setFolder (juce::File ("/proc/self"));
-    editor->presetNameEditor.setText ("Refused");
-    EXPECT_FALSE (editor->saveUserPreset());
+    editor->presets.presetNameEditor.setText ("Refused");
+    EXPECT_FALSE (editor->presets.saveUserPreset());
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
     EXPECT_FALSE (juce::File ("/proc/self/Refused.xml").exists());
     harness.processor.getPresetStore().setFolder (harness.presetFolder.getFile());
@@ -393,8 +393,8 @@ TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)
     if (geteuid() == 0)
         return;
 
-    editor->presetNameEditor.setText ("Deep");
-    ASSERT_TRUE (editor->saveUserPreset());
+    editor->presets.presetNameEditor.setText ("Deep");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
     TestSupport::runMessageLoopFor (120);
     const auto file = harness.presetFolder.getFile().getChildFile ("Deep.xml");
     const auto before = file.loadFileAsString();
@@ -407,8 +407,8 @@ TEST (UserPresets, ReadOnlyFolderKeepsWhatIsThere)
     for (const auto* name : { "Deep", "New One" })
     {
         SCOPED_TRACE (name);
-        editor->presetNameEditor.setText (name);
-        EXPECT_FALSE (editor->saveUserPreset());
+        editor->presets.presetNameEditor.setText (name);
+        EXPECT_FALSE (editor->presets.saveUserPreset());
         EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
     }
 
@@ -428,18 +428,18 @@ TEST (UserPresets, FailedWriteIsNotReportedAsSaved)
     // The preset folder's place is taken by a file, so nothing can be written.
     harness.presetFolder.getFile().replaceWithText ("in the way");
     harness.processor.setCurrentPresetName ("Kept");
-    editor->presetNameEditor.setText ("Lost");
+    editor->presets.presetNameEditor.setText ("Lost");
 
-    EXPECT_FALSE (editor->saveUserPreset());
+    EXPECT_FALSE (editor->presets.saveUserPreset());
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Kept");
-    EXPECT_EQ (editor->presetNameEditor.getText(), "Lost");
-    EXPECT_TRUE (editor->presetMessage.getText().isNotEmpty()) << "the window says so";
+    EXPECT_EQ (editor->presets.presetNameEditor.getText(), "Lost");
+    EXPECT_TRUE (editor->presets.presetMessage.getText().isNotEmpty()) << "the window says so";
     harness.presetFolder.getFile().deleteFile();
 
     // The next good save clears the message.
-    editor->presetNameEditor.setText ("Found");
-    EXPECT_TRUE (editor->saveUserPreset());
-    EXPECT_TRUE (editor->presetMessage.getText().isEmpty());
+    editor->presets.presetNameEditor.setText ("Found");
+    EXPECT_TRUE (editor->presets.saveUserPreset());
+    EXPECT_TRUE (editor->presets.presetMessage.getText().isEmpty());
     TestSupport::runMessageLoopFor (120); // the list's delayed selection runs while the window is there
 }
 
@@ -493,13 +493,13 @@ TEST (UserPresets, BadFilesChangeNothing)
         SCOPED_TRACE (c.content);
         ProcessorHarness harness;
         auto editor = openEditor (harness.processor);
-        editor->applyFactoryPreset (4);
+        editor->presets.applyFactoryPreset (4);
         const auto before = parameterValues (harness.processor);
 
         const auto file = harness.presetFolder.getFile().getChildFile ("Test.xml");
         harness.presetFolder.getFile().createDirectory();
         file.replaceWithText (c.content);
-        editor->loadUserPresetFile (file.getFullPathName());
+        editor->presets.loadUserPresetFile (file.getFullPathName());
 
         if (c.changesGain)
             EXPECT_FLOAT_EQ (harness.processor.gainParam->get(), 2.5f);
@@ -541,16 +541,16 @@ TEST (PresetBrowser, ChoosingAFactoryPresetRestartsAndNamesIt)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
-    EXPECT_EQ (editor->userPresetBox.getText(), "---");
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "DEFAULT");
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), "Brumora 808");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "---");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "DEFAULT");
 
-    choose (editor->factoryPresetBox, 5);
+    choose (editor->presets.factoryPresetBox, 5);
     TestSupport::runPostedCalls();
 
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Trap 808");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Trap 808");
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Trap 808");
-    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "---");
     EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
 
     // The restart makes the choice heard without any note played.
@@ -563,20 +563,20 @@ TEST (PresetBrowser, ChoosingAUserPresetLoadsItWithoutRestarting)
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
     harness.set ("gain", 2.0f);
-    editor->presetNameEditor.setText ("Mine");
-    ASSERT_TRUE (editor->saveUserPreset());
+    editor->presets.presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
     TestSupport::runMessageLoopFor (120);
-    editor->refreshUserPresetList();
+    editor->presets.refreshUserPresetList();
     harness.set ("gain", 0.5f);
 
-    choose (editor->userPresetBox, 2);
+    choose (editor->presets.userPresetBox, 2);
     TestSupport::runPostedCalls();
 
     EXPECT_FLOAT_EQ (harness.processor.gainParam->get(), 2.0f);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Mine");
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Mine");
-    EXPECT_EQ (editor->factoryPresetBox.getText(), "---");
-    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), 0);
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), "---");
+    EXPECT_EQ (editor->presets.factoryPresetBox.getSelectedId(), 0);
 
     const auto out = harness.render (4800);
     EXPECT_EQ (*std::max_element (out.begin(), out.end()), 0.0f) << "no note was started";
@@ -588,15 +588,15 @@ TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->presetNameEditor.setText ("Mine");
+    editor->presets.presetNameEditor.setText ("Mine");
     harness.set ("crush", 0.9f);
-    ASSERT_TRUE (editor->saveUserPreset());
+    ASSERT_TRUE (editor->presets.saveUserPreset());
     TestSupport::runMessageLoopFor (120);
     harness.set ("crush", 0.0f);
 
-    const auto factorySelection = editor->factoryPresetBox.getSelectedId();
-    const auto userSelection = editor->userPresetBox.getSelectedId();
-    auto& preview = *editor->presetPreviewLookAndFeel;
+    const auto factorySelection = editor->presets.factoryPresetBox.getSelectedId();
+    const auto userSelection = editor->presets.userPresetBox.getSelectedId();
+    auto& preview = *editor->presets.presetPreviewLookAndFeel;
     highlight (preview, "Trap 808");
     EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
     EXPECT_EQ (harness.processor.lastNoteNumber, 72);
@@ -613,10 +613,10 @@ TEST (PresetBrowser, HoverPreviewAppliesEachNewEntryOnce)
     highlight (preview, "Trap 808");
     EXPECT_FLOAT_EQ (harness.processor.subParam->get(), 1.6f);
 
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "DEFAULT");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "DEFAULT");
     EXPECT_EQ (harness.processor.getCurrentPresetName(), "Mine") << "as the save left it";
-    EXPECT_EQ (editor->factoryPresetBox.getSelectedId(), factorySelection);
-    EXPECT_EQ (editor->userPresetBox.getSelectedId(), userSelection);
+    EXPECT_EQ (editor->presets.factoryPresetBox.getSelectedId(), factorySelection);
+    EXPECT_EQ (editor->presets.userPresetBox.getSelectedId(), userSelection);
 }
 
 // The factory box opens on the categories in their order; each holds its
@@ -627,7 +627,7 @@ TEST (PresetBrowser, FactoryBoxListsEveryPresetUnderItsCategory)
     auto editor = openEditor (harness.processor);
     size_t listed = 0, category = 0;
 
-    for (juce::PopupMenu::MenuItemIterator top (*editor->factoryPresetBox.getRootMenu()); top.next(); ++category)
+    for (juce::PopupMenu::MenuItemIterator top (*editor->presets.factoryPresetBox.getRootMenu()); top.next(); ++category)
     {
         const auto& item = top.getItem();
         ASSERT_NE (item.subMenu, nullptr) << item.text;
@@ -650,11 +650,11 @@ TEST (PresetBrowser, FactoryBoxListsEveryPresetUnderItsCategory)
 
     // A preset inside a category is chosen and previewed like any other; the
     // category entries themselves preview nothing.
-    choose (editor->factoryPresetBox, 18);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Lo-Fi 808");
-    EXPECT_EQ (editor->factoryPresetBox.getText(), "Lo-Fi 808");
+    choose (editor->presets.factoryPresetBox, 18);
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Lo-Fi 808");
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), "Lo-Fi 808");
 
-    auto& preview = *editor->presetPreviewLookAndFeel;
+    auto& preview = *editor->presets.presetPreviewLookAndFeel;
     harness.processor.testNoteRequested = false;
     const auto before = parameterValues (harness.processor);
     highlight (preview, "Dark & Cinematic", true);
@@ -717,22 +717,22 @@ TEST (PresetBrowser, ArrowsStepAndTheNameMarksAChangedSound)
 {
     ProcessorHarness harness;
     auto editor = openEditor (harness.processor);
-    editor->presetNameEditor.setText ("Mine");
-    ASSERT_TRUE (editor->saveUserPreset());
+    editor->presets.presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
     TestSupport::runMessageLoopFor (120);
     const auto lastFactory = juce::String (factoryPresets[factoryPresets.size() - 1].name);
 
-    TestSupport::click (editor->nextPresetButton);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Brumora 808") << "Mine is the last preset: the next wraps";
-    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
+    TestSupport::click (editor->presets.nextPresetButton);
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Brumora 808") << "Mine is the last preset: the next wraps";
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), "Brumora 808");
 
-    TestSupport::click (editor->previousPresetButton);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
-    EXPECT_EQ (editor->userPresetBox.getText(), "Mine");
-    TestSupport::click (editor->previousPresetButton);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), lastFactory);
+    TestSupport::click (editor->presets.previousPresetButton);
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Mine");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "Mine");
+    TestSupport::click (editor->presets.previousPresetButton);
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), lastFactory);
     EXPECT_EQ (harness.processor.getCurrentPresetName(), lastFactory);
-    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "---");
 
     struct Case
     {
@@ -755,14 +755,14 @@ TEST (PresetBrowser, ArrowsStepAndTheNameMarksAChangedSound)
         SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
         harness.set (c.id, c.value);
         editor->readPublishedValues();
-        EXPECT_EQ (editor->currentPresetLabel.getText(), c.marked ? lastFactory + " *" : lastFactory);
+        EXPECT_EQ (editor->presets.currentPresetLabel.getText(), c.marked ? lastFactory + " *" : lastFactory);
     }
 
     // Saving names the sound as it is now, which clears the mark.
-    editor->presetNameEditor.setText ("Mine");
-    ASSERT_TRUE (editor->saveUserPreset());
-    editor->showPresetName ("Mine");
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Mine");
+    editor->presets.presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
+    editor->presets.showPresetName ("Mine");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Mine");
     TestSupport::runMessageLoopFor (120);
 }
 
@@ -813,18 +813,18 @@ TEST (HostPrograms, FactoryPresetsAreTheProgramsAndTheWindowFollows)
 
     // With the window open, its next frame shows the host's choice.
     auto editor = openEditor (processor);
-    editor->presetNameEditor.setText ("Mine");
-    ASSERT_TRUE (editor->saveUserPreset());
+    editor->presets.presetNameEditor.setText ("Mine");
+    ASSERT_TRUE (editor->presets.saveUserPreset());
     TestSupport::runMessageLoopFor (120);
-    choose (editor->userPresetBox, 2);
+    choose (editor->presets.userPresetBox, 2);
     EXPECT_EQ (processor.getCurrentProgram(), 0) << "a user preset leaves the host showing the program chosen last";
     processor.setCurrentProgram (10);
     editor->readPublishedValues();
     const juce::String name (factoryPresets[10].name);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), name);
-    EXPECT_EQ (editor->factoryPresetBox.getText(), name);
-    EXPECT_EQ (editor->userPresetBox.getText(), "---");
-    EXPECT_FLOAT_EQ (static_cast<float> (editor->subKnob.slider.getValue()), processor.subParam->get());
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), name);
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), name);
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "---");
+    EXPECT_FLOAT_EQ (static_cast<float> (editor->basic.sub.slider.getValue()), processor.subParam->get());
 
     // A program chosen while the host saves is the name the project keeps.
     processor.setCurrentProgram (3);
@@ -840,14 +840,14 @@ TEST (PresetBrowser, ReopenedWindowShowsTheCurrentName)
     ProcessorHarness harness;
     {
         auto editor = openEditor (harness.processor);
-        choose (editor->factoryPresetBox, 3);
+        choose (editor->presets.factoryPresetBox, 3);
         TestSupport::runPostedCalls();
     }
 
     auto editor = openEditor (harness.processor);
-    EXPECT_EQ (editor->currentPresetLabel.getText(), "Hard 808");
-    EXPECT_EQ (editor->factoryPresetBox.getText(), "Brumora 808");
-    EXPECT_EQ (editor->userPresetBox.getText(), "---");
+    EXPECT_EQ (editor->presets.currentPresetLabel.getText(), "Hard 808");
+    EXPECT_EQ (editor->presets.factoryPresetBox.getText(), "Brumora 808");
+    EXPECT_EQ (editor->presets.userPresetBox.getText(), "---");
 }
 
 // The factory list opened over the window, for a developer to look at: a
@@ -865,7 +865,7 @@ TEST (PresetBrowser, OpenListOverTheWindow)
     // makes this program the foreground one, and an open menu closes itself
     // on its first timer tick when the program is in the background.
     const auto before = parameterValues (harness.processor);
-    editor->factoryPresetBox.showPopup();
+    editor->presets.factoryPresetBox.showPopup();
     juce::Component* menu = nullptr;
 
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)

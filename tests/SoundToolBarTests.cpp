@@ -158,7 +158,7 @@ TEST (SoundToolBar, ComparesAndCopiesInTheWindow)
         editor->readPublishedValues();
         EXPECT_EQ (harness.processor.getSoundSlots().getActive(), c.slot);
         EXPECT_FLOAT_EQ (harness.processor.subParam->get(), c.sub);
-        EXPECT_FLOAT_EQ (static_cast<float> (editor->subKnob.slider.getValue()), c.sub) << "the control follows";
+        EXPECT_FLOAT_EQ (static_cast<float> (editor->basic.sub.slider.getValue()), c.sub) << "the control follows";
         EXPECT_EQ (bar.slotButton.getButtonText(), c.slotText);
         EXPECT_FLOAT_EQ (harness.processor.fineTuneParam->get(), 25.0f) << "playing settings stay";
 
@@ -185,7 +185,7 @@ TEST (SoundToolBar, EveryButtonSitsOnItsFaceInTheArtwork)
     auto& bar = editor->soundToolBar;
 
     for (auto* button : std::initializer_list<juce::Button*> { &bar.slotButton, &bar.copyButton, &bar.undoButton, &bar.redoButton,
-                                                               &bar.rollButton, &editor->previousPresetButton, &editor->nextPresetButton })
+                                                               &bar.rollButton, &editor->presets.previousPresetButton, &editor->presets.nextPresetButton })
     {
         SCOPED_TRACE (button->getTitle());
         const auto face = editor->content.getLocalArea (button, button->getLocalBounds());

@@ -67,7 +67,7 @@ TEST (Stress, EverythingAtOnceLeavesAFiniteSoundAndTheLastState)
     for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
     {
         auto editor = EditorSupport::openEditor (processor);
-        editor->applyFactoryPreset (round % static_cast<int> (factoryPresets.size()));
+        editor->presets.applyFactoryPreset (round % static_cast<int> (factoryPresets.size()));
         processor.restartVoice();
         TestSupport::runPostedCalls();
         editor.reset();

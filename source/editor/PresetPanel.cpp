@@ -1,11 +1,9 @@
-// The preset area of the window: factory presets, user preset files, the
-// handlers of the preset widgets and of the sound tools in the top bar, and
-// undo and redo of the sound.
+#include "PresetPanel.h"
 
-#include "BrumoraAudioProcessorEditor.h"
+#include "ControlTexts.h"
 #include "WindowColours.h"
+#include "look/KeyFaces.h"
 #include "presets/FactoryPresets.h"
-#include "presets/PresetBrowser.h"
 #include "presets/PresetParameters.h"
 
 namespace
@@ -17,7 +15,10 @@ constexpr int firstUserPresetId = 2;
 constexpr int presetSelectionDelayMilliseconds = 50;
 } // namespace
 
-void BrumoraAudioProcessorEditor::addPresetWidgets()
+PresetPanel::PresetPanel (BrumoraAudioProcessor& processorToUse, UserPresetStore& presets, CustomLookAndFeel& lookAndFeel)
+    : WindowPanel ({ 760, 82, 420, 177 }),
+      processor (processorToUse),
+      presetStore (presets)
 {
     struct Caption
     {
@@ -41,13 +42,22 @@ void BrumoraAudioProcessorEditor::addPresetWidgets()
         addAndMakeVisible (caption.label);
     }
 
+    for (auto* label : { &factoryPresetsCaption, &currentPresetCaption, &userPresetsCaption, &settingsLabel, &presetsLabel, &currentPresetLabel })
+        label->setFont (juce::Font (14.0f));
+
     factoryPresetsCaption.setJustificationType (juce::Justification::left);
     userPresetsCaption.setJustificationType (juce::Justification::left);
 
     currentPresetLabel.setText ("DEFAULT", juce::dontSendNotification);
     currentPresetLabel.setColour (juce::Label::textColourId, WindowColours::accentBlue);
-    currentPresetLabel.setLookAndFeel (&customLookAndFeel);
+    currentPresetLabel.setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (currentPresetLabel);
+
+    presetNameEditor.setFont (juce::Font (14.0f));
+    presetNameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    presetNameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xfffe0036));
+    presetNameEditor.setColour (juce::TextEditor::highlightColourId, WindowColours::barTextBlack);
+    presetNameEditor.setTextToShowWhenEmpty ("Type Preset Name", WindowColours::barTextBlack);
 
     savePresetButton.setButtonText ("Save Preset.");
     deletePresetButton.setButtonText ("Delete Preset.");
@@ -55,17 +65,35 @@ void BrumoraAudioProcessorEditor::addPresetWidgets()
     for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &presetNameEditor, &savePresetButton, &deletePresetButton, &userPresetBox })
         addAndMakeVisible (*component);
 
-    presetMessage.setFont (customLookAndFeel.displayFont (11.0f));
+    presetMessage.setFont (lookAndFeel.displayFont (11.0f));
     presetMessage.setJustificationType (juce::Justification::right);
     presetMessage.setColour (juce::Label::textColourId, juce::Colour (0xfffe0036));
     presetMessage.setBorderSize ({});
     presetMessage.setLookAndFeel (&smallCaptionLookAndFeel);
     addAndMakeVisible (presetMessage);
 
-    addPresetBrowser();
+    addBrowsing();
+
+    const std::pair<juce::Component*, const char*> described[] = {
+        { &factoryPresetBox, "factoryPresets" }, { &presetNameEditor, "presetName" }, { &userPresetBox, "savedPresets" }, { &savePresetButton, "savePreset" }, { &deletePresetButton, "deletePreset" }, { &previousPresetButton, "previousPreset" }, { &nextPresetButton, "nextPreset" }
+    };
+
+    for (const auto& [control, id] : described)
+        ControlTexts::describe (*control, id);
+
+    setFocusOrder ({ &previousPresetButton, &nextPresetButton, &factoryPresetBox, &presetNameEditor, &userPresetBox, &savePresetButton, &deletePresetButton });
+
+    refreshUserPresetList();
+    showPresetName (processor.getCurrentPresetName().isNotEmpty() ? processor.getCurrentPresetName() : juce::String ("DEFAULT"));
 }
 
-void BrumoraAudioProcessorEditor::addPresetBrowser()
+PresetPanel::~PresetPanel()
+{
+    for (auto* component : std::initializer_list<juce::Component*> { &factoryPresetBox, &userPresetBox, &currentPresetLabel, &presetMessage })
+        component->setLookAndFeel (nullptr);
+}
+
+void PresetPanel::addBrowsing()
 {
     *factoryPresetBox.getRootMenu() = PresetBrowser::factoryMenu();
     factoryPresetBox.setSelectedId (1, juce::dontSendNotification);
@@ -109,9 +137,72 @@ void BrumoraAudioProcessorEditor::addPresetBrowser()
     };
 }
 
-void BrumoraAudioProcessorEditor::stepPreset (int direction)
+void PresetPanel::resized()
 {
-    const auto position = presetBrowser.step (presetBrowser.positionOf (audioProcessor.getCurrentPresetName()), direction);
+    place (settingsLabel, { 760, 82, 100, 20 });
+    place (currentPresetCaption, { 760, 100, 150, 20 });
+    place (currentPresetLabel, { 760, 110, 106, 40 });
+    place (previousPresetButton, KeyFaces::previousPreset);
+    place (nextPresetButton, KeyFaces::nextPreset);
+    place (presetsLabel, { 760, 138, 100, 40 });
+    place (factoryPresetsCaption, { 760, 160, 130, 25 });
+    place (factoryPresetBox, { 765, 188, 130, 25 });
+    place (userPresetsCaption, { 910, 162, 120, 25 });
+    place (presetNameEditor, { 910, 188, 130, 25 });
+    place (userPresetBox, { 910, 218, 130, 25 });
+    place (savePresetButton, { 1047, 186, 130, 30 });
+    place (deletePresetButton, { 1047, 216, 130, 30 });
+    place (presetMessage, { 760, 245, 420, 14 });
+}
+
+void PresetPanel::soundLoaded()
+{
+    if (onSoundLoaded != nullptr)
+        onSoundLoaded();
+
+    processor.engineReady = true;
+}
+
+void PresetPanel::showPresetName (const juce::String& name)
+{
+    shownPresetName = name;
+    showModifiedMark();
+    processor.setDisplayedPresetName (name);
+}
+
+void PresetPanel::followHostProgram()
+{
+    if (! processor.nameChosenProgram())
+        return;
+
+    if (onSoundLoaded != nullptr)
+        onSoundLoaded();
+
+    factoryPresetBox.setSelectedId (processor.getCurrentProgram() + 1, juce::dontSendNotification);
+    userPresetBox.setSelectedId (noUserPresetId, juce::dontSendNotification);
+    showPresetName (processor.getCurrentPresetName());
+}
+
+void PresetPanel::showRestoredName()
+{
+    const auto name = processor.getCurrentPresetName();
+    const auto row = findFactoryPreset (name.toRawUTF8());
+    const auto userIndex = row < 0 ? indexOfUserPreset (name) : -1;
+
+    processor.setCurrentProgramShown (row);
+
+    if (row >= 0)
+        factoryPresetBox.setSelectedId (row + 1, juce::dontSendNotification);
+    else
+        factoryPresetBox.setText ("---", juce::dontSendNotification);
+
+    userPresetBox.setSelectedId (userIndex >= 0 ? userIndex + firstUserPresetId : noUserPresetId, juce::dontSendNotification);
+    showPresetName (name.isNotEmpty() ? name : juce::String ("DEFAULT"));
+}
+
+void PresetPanel::stepPreset (int direction)
+{
+    const auto position = presetBrowser.step (presetBrowser.positionOf (processor.getCurrentPresetName()), direction);
 
     if (presetBrowser.isFactory (position))
     {
@@ -125,115 +216,11 @@ void BrumoraAudioProcessorEditor::stepPreset (int direction)
     }
 }
 
-// A program chosen in the host's own preset menu: the window shows it as if
-// it had been chosen here.
-void BrumoraAudioProcessorEditor::followHostProgram()
-{
-    if (! audioProcessor.nameChosenProgram())
-        return;
-
-    updateControlsFromParameters();
-    factoryPresetBox.setSelectedId (audioProcessor.getCurrentProgram() + 1, juce::dontSendNotification);
-    userPresetBox.setSelectedId (noUserPresetId, juce::dontSendNotification);
-    showPresetName (audioProcessor.getCurrentPresetName());
-}
-
-// The sound tools: the A/B switch and the copy act on the processor's slots,
-// the dice on the sound, and the controls follow.
-void BrumoraAudioProcessorEditor::addSoundToolBar()
-{
-    soundToolBar.onSwitchSlot = [this]
-    {
-        const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
-        audioProcessor.getSoundSlots().switchSlots (audioProcessor.getParameters());
-        updateControlsFromParameters();
-        showToolState();
-    };
-    soundToolBar.onCopySlot = [this]
-    {
-        const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
-        audioProcessor.getSoundSlots().copyCurrentToOther (audioProcessor.getParameters());
-    };
-    soundToolBar.onUndo = [this]
-    {
-        undoSoundStep();
-    };
-    soundToolBar.onRedo = [this]
-    {
-        redoSoundStep();
-    };
-    // A roll is heard at once, as a chosen preset is.
-    soundToolBar.onRoll = [this]
-    {
-        audioProcessor.restartVoice();
-        SoundDice::apply (audioProcessor, dice.roll());
-        showRestoredSound();
-    };
-    addAndMakeVisible (soundToolBar);
-}
-
-// The slot heard and which way a copy goes, and whether undo and redo have a
-// step, each frame; the tool bar changes only what differs.
-void BrumoraAudioProcessorEditor::showToolState()
-{
-    soundToolBar.showState (audioProcessor.getSoundSlots().getActive(), audioProcessor.canUndoSoundStep(), audioProcessor.canRedoSoundStep());
-}
-
-bool BrumoraAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
-{
-    using Keys = juce::ModifierKeys;
-
-    if (presetNameEditor.hasKeyboardFocus (true))
-        return false;
-
-    if (key == juce::KeyPress ('z', Keys::ctrlModifier, 0))
-        undoSoundStep();
-    else if (key == juce::KeyPress ('z', Keys::ctrlModifier | Keys::shiftModifier, 0) || key == juce::KeyPress ('y', Keys::ctrlModifier, 0))
-        redoSoundStep();
-    else
-        return false;
-
-    return true;
-}
-
-void BrumoraAudioProcessorEditor::undoSoundStep()
-{
-    if (audioProcessor.undoSoundStep())
-        showRestoredSound();
-}
-
-void BrumoraAudioProcessorEditor::redoSoundStep()
-{
-    if (audioProcessor.redoSoundStep())
-        showRestoredSound();
-}
-
-// After an undo, a redo or a roll: the controls, the slot and the name
-// follow, and a box shows the preset if that is one of its entries.
-void BrumoraAudioProcessorEditor::showRestoredSound()
-{
-    const auto name = audioProcessor.getCurrentPresetName();
-    const auto row = findFactoryPreset (name.toRawUTF8());
-    const auto userIndex = row < 0 ? indexOfUserPreset (name) : -1;
-
-    updateControlsFromParameters();
-    showToolState();
-    audioProcessor.setCurrentProgramShown (row);
-
-    if (row >= 0)
-        factoryPresetBox.setSelectedId (row + 1, juce::dontSendNotification);
-    else
-        factoryPresetBox.setText ("---", juce::dontSendNotification);
-
-    userPresetBox.setSelectedId (userIndex >= 0 ? userIndex + firstUserPresetId : noUserPresetId, juce::dontSendNotification);
-    showPresetName (name.isNotEmpty() ? name : juce::String ("DEFAULT"));
-}
-
 // The shown name carries a mark while the sound differs from that preset.
 // Checked every frame, so the text is made only when the mark or the name changes.
-void BrumoraAudioProcessorEditor::showModifiedMark()
+void PresetPanel::showModifiedMark()
 {
-    const auto marked = shownPresetName.isNotEmpty() && audioProcessor.soundDiffersFromNamedPreset();
+    const auto marked = shownPresetName.isNotEmpty() && processor.soundDiffersFromNamedPreset();
 
     if (marked == shownMark && shownPresetName == markedName)
         return;
@@ -249,9 +236,9 @@ void BrumoraAudioProcessorEditor::showModifiedMark()
 // Factory names first, then the user's files; the label, the stored name and
 // the boxes' selections stay as they are until an entry is chosen. The sound
 // heard before the list opened is where the next undo step starts.
-void BrumoraAudioProcessorEditor::previewPreset (const juce::String& name)
+void PresetPanel::previewPreset (const juce::String& name)
 {
-    audioProcessor.keepUnrecordedSoundChange();
+    processor.keepUnrecordedSoundChange();
 
     const auto row = findFactoryPreset (name.toRawUTF8());
 
@@ -260,52 +247,51 @@ void BrumoraAudioProcessorEditor::previewPreset (const juce::String& name)
     else
         loadUserPresetByName (name);
 
-    audioProcessor.lastNoteNumber.store (previewNote, std::memory_order_relaxed);
-    audioProcessor.testNoteRequested.store (true);
+    processor.lastNoteNumber.store (previewNote, std::memory_order_relaxed);
+    processor.testNoteRequested.store (true);
 }
 
 // The nineteen values in column order, then the controls follow; the switch
 // for the speed stays as it is.
-void BrumoraAudioProcessorEditor::applyFactoryPreset (int row)
+void PresetPanel::applyFactoryPreset (int row)
 {
-    if (! PresetParameters::applyFactoryPreset (audioProcessor, row))
+    if (! PresetParameters::applyFactoryPreset (processor, row))
         return;
 
-    updateControlsFromParameters();
-    audioProcessor.engineReady = true;
+    soundLoaded();
 }
 
 // Saves under the typed name. A name that could write outside the preset
 // folder, or a failed write, changes nothing, says what went wrong under the
 // buttons and leaves the text for the user to correct.
-bool BrumoraAudioProcessorEditor::saveUserPreset()
+bool PresetPanel::saveUserPreset()
 {
     const auto name = presetNameEditor.getText().trim();
-    const auto result = presetStore.save (name, *PresetParameters::createUserPreset (audioProcessor));
+    const auto result = presetStore.save (name, *PresetParameters::createUserPreset (processor));
     presetMessage.setText (result.getErrorMessage(), juce::dontSendNotification);
 
     if (result.failed())
         return false;
 
-    audioProcessor.setCurrentPresetName (name);
+    processor.setCurrentPresetName (name);
     presetNameEditor.clear();
 
-    juce::Component::SafePointer<BrumoraAudioProcessorEditor> safeThis (this);
+    juce::Component::SafePointer<PresetPanel> safeThis (this);
     juce::Timer::callAfterDelay (presetSelectionDelayMilliseconds, [safeThis, name]
                                  {
-                                     if (auto* editor = safeThis.getComponent())
+                                     if (auto* panel = safeThis.getComponent())
                                      {
-                                         editor->refreshUserPresetList();
-                                         const auto index = editor->indexOfUserPreset (name);
+                                         panel->refreshUserPresetList();
+                                         const auto index = panel->indexOfUserPreset (name);
 
                                          if (index >= 0)
-                                             editor->userPresetBox.setSelectedId (index + firstUserPresetId, juce::dontSendNotification);
+                                             panel->userPresetBox.setSelectedId (index + firstUserPresetId, juce::dontSendNotification);
                                      }
                                  });
     return true;
 }
 
-void BrumoraAudioProcessorEditor::refreshUserPresetList()
+void PresetPanel::refreshUserPresetList()
 {
     userPresetBox.clear (juce::dontSendNotification);
     userPresetPaths.clear();
@@ -330,7 +316,7 @@ void BrumoraAudioProcessorEditor::refreshUserPresetList()
     presetBrowser.setUserPresets (names);
 }
 
-int BrumoraAudioProcessorEditor::indexOfUserPreset (const juce::String& name) const
+int PresetPanel::indexOfUserPreset (const juce::String& name) const
 {
     for (int i = 0; i < userPresetPaths.size(); ++i)
         if (juce::File (userPresetPaths[i]).getFileNameWithoutExtension() == name)
@@ -341,18 +327,17 @@ int BrumoraAudioProcessorEditor::indexOfUserPreset (const juce::String& name) co
 
 // Applies a preset file; a file that does not parse or holds something else
 // changes nothing.
-void BrumoraAudioProcessorEditor::loadUserPresetFile (const juce::String& path)
+void PresetPanel::loadUserPresetFile (const juce::String& path)
 {
     const auto preset = PresetParameters::readUserPresetFile (juce::File (path));
 
-    if (preset == nullptr || ! PresetParameters::applyUserPreset (audioProcessor, *preset))
+    if (preset == nullptr || ! PresetParameters::applyUserPreset (processor, *preset))
         return;
 
-    updateControlsFromParameters();
-    audioProcessor.engineReady = true;
+    soundLoaded();
 }
 
-bool BrumoraAudioProcessorEditor::loadUserPresetByName (const juce::String& name)
+bool PresetPanel::loadUserPresetByName (const juce::String& name)
 {
     const auto index = indexOfUserPreset (name);
 
@@ -363,7 +348,7 @@ bool BrumoraAudioProcessorEditor::loadUserPresetByName (const juce::String& name
     return true;
 }
 
-void BrumoraAudioProcessorEditor::deleteSelectedUserPreset()
+void PresetPanel::deleteSelectedUserPreset()
 {
     const auto id = userPresetBox.getSelectedId();
 
@@ -376,7 +361,7 @@ void BrumoraAudioProcessorEditor::deleteSelectedUserPreset()
 }
 
 // A factory choice restarts the note so that it is heard at once.
-void BrumoraAudioProcessorEditor::factoryPresetChosen()
+void PresetPanel::factoryPresetChosen()
 {
     const auto row = factoryPresetBox.getSelectedId() - 1;
 
@@ -384,16 +369,16 @@ void BrumoraAudioProcessorEditor::factoryPresetChosen()
         return;
 
     const juce::String name (factoryPresets[static_cast<size_t> (row)].name);
-    const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
-    audioProcessor.restartVoice();
+    const BrumoraAudioProcessor::ScopedSoundStep step (processor);
+    processor.restartVoice();
     applyFactoryPreset (row);
-    audioProcessor.setCurrentProgramShown (row);
-    audioProcessor.setCurrentPresetName (name);
+    processor.setCurrentProgramShown (row);
+    processor.setCurrentPresetName (name);
     showPresetName (name);
     userPresetBox.setText ("---", juce::sendNotificationAsync);
 }
 
-void BrumoraAudioProcessorEditor::userPresetChosen()
+void PresetPanel::userPresetChosen()
 {
     const auto id = userPresetBox.getSelectedId();
 
@@ -402,9 +387,9 @@ void BrumoraAudioProcessorEditor::userPresetChosen()
 
     const auto path = userPresetPaths[id - firstUserPresetId];
     const auto name = juce::File (path).getFileNameWithoutExtension();
-    const BrumoraAudioProcessor::ScopedSoundStep step (audioProcessor);
+    const BrumoraAudioProcessor::ScopedSoundStep step (processor);
     loadUserPresetFile (path);
-    audioProcessor.setCurrentPresetName (name);
+    processor.setCurrentPresetName (name);
     showPresetName (name);
     factoryPresetBox.setText ("---", juce::sendNotificationAsync);
 }
