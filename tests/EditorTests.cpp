@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace
@@ -25,6 +26,42 @@ juce::MemoryBlock stateBlock (const juce::String& xmlText)
     return block;
 }
 } // namespace
+
+// Every control is laid out with the window's look when the window opens: a
+// control laid out before its section reached the window would keep the
+// framework's own proportions (a bar's track starting lower) until resized.
+TEST (Editor, ControlsAreLaidOutWithTheWindowsLook)
+{
+    ProcessorHarness harness;
+    auto editor = openEditor (harness.processor);
+    int checked = 0;
+
+    std::function<void (juce::Component&)> check = [&] (juce::Component& component)
+    {
+        for (auto* child : component.getChildren())
+        {
+            if (dynamic_cast<juce::Slider*> (child) != nullptr && child->isVisible())
+            {
+                const auto before = child->createComponentSnapshot (child->getLocalBounds());
+                child->resized();
+                const auto after = child->createComponentSnapshot (child->getLocalBounds());
+                juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly), b (after, juce::Image::BitmapData::readOnly);
+                bool same = true;
+
+                for (int y = 0; y < before.getHeight() && same; ++y)
+                    same = std::memcmp (a.getLinePointer (y), b.getLinePointer (y), static_cast<size_t> (before.getWidth() * a.pixelStride)) == 0;
+
+                EXPECT_TRUE (same) << child->getTitle();
+                ++checked;
+            }
+
+            check (*child);
+        }
+    };
+
+    check (editor->content);
+    EXPECT_EQ (checked, 22) << "twenty bars and two tuning windows";
+}
 
 // A window opened after automation or a restored project shows those values.
 TEST (Editor, OpensShowingTheParameterValues)

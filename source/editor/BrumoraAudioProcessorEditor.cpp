@@ -8,6 +8,9 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
 {
     setLookAndFeel (&customLookAndFeel);
     setOpaque (true);
+    // The content is in the window before any section is placed, so every
+    // control lays itself out with the window's look.
+    addAndMakeVisible (content);
 
     presets.onSoundLoaded = [this]
     {
@@ -47,7 +50,6 @@ BrumoraAudioProcessorEditor::BrumoraAudioProcessorEditor (BrumoraAudioProcessor&
     audioOutputNote.setBounds (220, 448, 760, 24);
     content.addAndMakeVisible (bounceTile);
     content.addChildComponent (audioOutputNote);
-    addAndMakeVisible (content);
 
     // Resizable at a fixed aspect ratio, by the corner and by the host.
     setResizable (true, true);
