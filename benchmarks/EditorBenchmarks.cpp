@@ -94,7 +94,7 @@ void runMessageLoop (double milliseconds)
 
 // The message thread's share of a core over `seconds` with the window open at
 // 100 %, after `settleSeconds` in which the window has come to what it shows.
-void measureOpenWindow (benchmark::State& state, int blocksPerNote, std::vector<std::pair<int, juce::MidiMessage>> firstEvents, double settleSeconds)
+void measureOpenWindow (benchmark::State& state, int blocksPerNote, std::vector<std::pair<int, juce::MidiMessage>> firstEvents, double settleSeconds, bool emptyWindow = false)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -104,7 +104,18 @@ void measureOpenWindow (benchmark::State& state, int blocksPerNote, std::vector<
 
     BrumoraPlugin processor;
     processor.prepareToPlay (sampleRate, blockSize);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    std::unique_ptr<juce::Component> editor;
+
+    if (emptyWindow)
+    {
+        editor = std::make_unique<juce::Component>();
+        editor->setSize (1200, 730);
+    }
+    else
+    {
+        editor.reset (processor.createEditorIfNeeded());
+    }
+
     editor->addToDesktop (0);
     editor->setVisible (true);
 
@@ -143,6 +154,14 @@ void Editor_SilentWindowCpuShare (benchmark::State& state)
         events = { { 0, juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (100)) }, { 20, juce::MidiMessage::noteOff (1, 36) } };
 
     measureOpenWindow (state, 0, events, 6.0);
+}
+
+// The floor under both: an empty window of the framework's, the same size,
+// over the same silent blocks. Any window of it pays this for the framework's
+// own polling (the screen-refresh clock, the X connection).
+void Editor_EmptyWindowCpuShare (benchmark::State& state)
+{
+    measureOpenWindow (state, 0, {}, 6.0, true);
 }
 
 // Plays in real time while `during` runs on this thread, then reports the
@@ -264,5 +283,6 @@ void Editor_LongestBlockWhileBouncing (benchmark::State& state)
 
 BENCHMARK (Editor_OpenWindowCpuShare)->Arg (10)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Editor_SilentWindowCpuShare)->Args ({ 10, 0 })->Args ({ 10, 1 })->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (Editor_EmptyWindowCpuShare)->Arg (10)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Editor_LongestBlockWhileWindowOpensAndCloses)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (Editor_LongestBlockWhileBouncing)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

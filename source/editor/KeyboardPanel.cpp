@@ -94,4 +94,5 @@ void KeyboardPanel::showHostNotes()
                                              for (int c = 1; c <= 16; ++c)
                                                  state.noteOff (c, key, 0.0f);
                              });
+    keys.showChangedKeys();
 }

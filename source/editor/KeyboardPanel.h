@@ -20,6 +20,8 @@ public:
 
     // Lights the keys of the host notes reported since the last frame; panic
     // lets go of every key the host held. Keys clicked here stay as they are.
+    // Run at every frame: the keys that went up or down since the last one,
+    // by a click or a host note, are drawn again.
     void showHostNotes();
 
     void resized() override;
