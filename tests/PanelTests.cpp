@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "TestSupport.h"
 #include "editor/FooterPanel.h"
 #include "editor/PresetPanel.h"
 #include "presets/FactoryPresets.h"
@@ -38,6 +39,8 @@ TEST (PresetPanel, ChoicesSetAndNameTheSoundAndTellTheOwner)
 
     panel.presetNameEditor.setText ("Mine");
     ASSERT_TRUE (panel.saveUserPreset());
+    TestSupport::runMessageLoopFor (120); // the saved preset is selected a moment later
+    EXPECT_EQ (panel.userPresetBox.getText(), "Mine");
     panel.refreshUserPresetList();
     harness.set ("sub", 1.0f);
     panel.userPresetBox.setSelectedId (2, juce::sendNotificationSync);
@@ -65,6 +68,7 @@ TEST (PresetPanel, ChoicesSetAndNameTheSoundAndTellTheOwner)
     EXPECT_EQ (panel.userPresetBox.getSelectedId(), 1);
     EXPECT_EQ (panel.currentPresetLabel.getText(), "Rolled");
     EXPECT_EQ (loaded, 4) << "showing a name changes no sound";
+    TestSupport::runPostedCalls();
 }
 
 // The footer shows the window's size, an entry or its own text between the
