@@ -175,6 +175,8 @@ void PresetPanel::followHostProgram()
     if (! processor.nameChosenProgram())
         return;
 
+    // The processor applied the host's program and readied the engine
+    // itself; the panel only tells its owner and shows the name.
     if (onSoundLoaded != nullptr)
         onSoundLoaded();
 

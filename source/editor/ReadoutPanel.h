@@ -20,9 +20,6 @@ public:
     // their values do.
     void readPublished (EditorBridge&);
 
-    // The readouts' texts for these values.
-    void showReadouts (const EditorBridge::Readouts&);
-
     // Where the wave display sits in the design.
     juce::Rectangle<int> getScopeArea() const { return scope.getBounds() + getDesignArea().getPosition(); }
 
@@ -33,6 +30,9 @@ public:
     juce::Label centsValue, centsCaption, polarityValue, polarityCaption;
 
 private:
+    // The readouts' texts for these values.
+    void showReadouts (const EditorBridge::Readouts&);
+
     std::vector<float> publishedSamples = std::vector<float> (4096);
 
     JUCE_DECLARE_NON_COPYABLE (ReadoutPanel)
